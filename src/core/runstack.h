@@ -1,0 +1,89 @@
+// Drill runs on a stack: a run started while another waits lies on top of it, and only the top
+// run goes on.
+#pragma once
+
+#include "task.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Clock;
+
+// One drill run: its coroutine and the one wait it stands at.
+class Run {
+public:
+    explicit Run(Task task) : m_task(std::move(task)) {}
+
+    // Called by Delay: the coroutine h stops until ms milliseconds have passed.
+    void wait(Task::Handle h, int32_t ms);
+
+private:
+    friend class RunStack;
+    Task m_task;
+    Task::Handle m_leaf; // the innermost coroutine, stopped at the wait
+    int64_t m_waitStart = 0;
+    int32_t m_waitMs = 0;
+    bool m_started = false;
+    class RunStack *m_stack = nullptr;
+};
+
+class RunStack {
+public:
+    // paused is read at every test of a wait: a wait never ends while it is 1.
+    RunStack(Clock &clock, const int16_t &paused);
+    ~RunStack();
+    RunStack(const RunStack &) = delete;
+    RunStack &operator=(const RunStack &) = delete;
+
+    // Starts a run on top of the stack; it runs to its first wait before this returns.
+    void push(Task run);
+    // Tests the top run's wait again (after a change of the pause flag).
+    void retest();
+    // Destroys every run, top first.
+    void clear();
+
+    std::size_t depth() const { return m_runs.size(); }
+    bool idle() const { return m_runs.empty(); }
+
+    // Called when the stack goes from empty to busy and from busy to empty.
+    void setBusyChanged(std::function<void(bool)> busyChanged)
+    {
+        m_busyChanged = std::move(busyChanged);
+    }
+    // Called as each wait begins, with its milliseconds, and as a waiting run goes on.
+    void setWaitObserver(std::function<void(int32_t)> began, std::function<void()> ended)
+    {
+        m_waitBegan = std::move(began);
+        m_waitEnded = std::move(ended);
+    }
+
+private:
+    friend class Run;
+    void pump();
+    bool ready(const Run &run) const;
+    void resume(Run &run);
+    void arm(const Run &run);
+
+    Clock &m_clock;
+    const int16_t &m_paused;
+    std::vector<std::unique_ptr<Run>> m_runs;
+    std::function<void(bool)> m_busyChanged;
+    std::function<void(int32_t)> m_waitBegan;
+    std::function<void()> m_waitEnded;
+    bool m_pumping = false;
+};
+
+// The paced wait: ends once at least ms milliseconds have passed since it began and the drill
+// is not paused. Time spent paused counts. Even a wait of 0 goes back through the event loop.
+class Delay {
+public:
+    explicit Delay(int32_t ms) noexcept : m_ms(ms) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) const noexcept { h.promise().run->wait(h, m_ms); }
+    void await_resume() const noexcept {}
+
+private:
+    int32_t m_ms;
+};

@@ -1,0 +1,74 @@
+// 比例 / 比例定数: the constant of y = a·x, a whole number or a unit fraction.
+#include "core/drill.h"
+#include "questions.h"
+#include "steps.h"
+
+#include <QStringBuilder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sign of a unit fraction is kept by the numerator's place alone.
+constexpr float NegativeNumeratorLeft = 360;
+
+} // namespace
+
+Task AskConstantDirect(Drill &d)
+{
+    Board &b = d.board;
+    if (d.NextRandom() < 0.7f) {
+        b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+        b.hide(Slot::Label2_1);
+        b.hide(Slot::Label2_2);
+        b.setCaption(Slot::Label4_0, QString());
+        b.hide(Slot::Label4_1);
+        b.hide(Slot::Label4_2);
+        float a = float(Int(d.NextRandom(), 9, 1));
+        if (d.NextRandom() < 0.4f)
+            a = -a;
+        d.ConstantA = a;
+        b.append(Slot::Label2_0, DirectFormulaTail(a));
+    } else {
+        d.ConstantA = int16_t(0);
+        b.setCaption(Slot::Label2_0, u"ｙ = "_s);
+        b.show(Slot::Label2_1);
+        b.show(Slot::Label2_2);
+        b.setCaption(Slot::Label4_0, QString());
+        b.show(Slot::Label4_1);
+        b.setLeft(Slot::Label4_1, 800);
+        b.setCaption(Slot::Label4_1, QString());
+        b.show(Slot::Label4_2);
+        b.setLeft(Slot::Label4_2, 850);
+        b.setCaption(Slot::Label4_2, QString());
+        if (d.NextRandom() < 0.4f) {
+            b.append(Slot::Label2_0, u"-"_s);
+            b.setLeft(Slot::Label2_1, NegativeNumeratorLeft);
+            b.setLeft(Slot::Label2_2, 408);
+        } else {
+            b.setLeft(Slot::Label2_1, 315);
+            b.setLeft(Slot::Label2_2, 358);
+        }
+        b.append(Slot::Label2_0, u"－χ"_s);
+        b.setCaption(Slot::Label2_1, u"1"_s);
+        const float den = float(Int(d.NextRandom(), 8, 2));
+        b.setCaption(Slot::Label2_2, WideText(den));
+    }
+
+    co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・ ", u"比例定数は ・・・");
+
+    if (d.Check1() != 0) {
+        // Read back now: a run started during the reveal may have drawn another constant.
+        const double a = ToDouble(d.ConstantA);
+        if (a != 0) {
+            b.setCaption(Slot::Label4_0, ConstantAnswer(float(a)));
+        } else {
+            b.setCaption(Slot::Label4_0, b.left(Slot::Label2_1) == NegativeNumeratorLeft
+                                             ? u"   -－"_s
+                                             : u"     －"_s);
+            b.setCaption(Slot::Label4_1, b.caption(Slot::Label2_1));
+            b.setCaption(Slot::Label4_2, b.caption(Slot::Label2_2));
+        }
+    }
+    co_await Delay(d.PaceMs());
+}

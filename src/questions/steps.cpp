@@ -1,0 +1,48 @@
+// Pieces that the question generators share.
+#include "steps.h"
+
+#include "core/board.h"
+#include "core/drill.h"
+
+#include <QStringBuilder>
+
+using namespace Qt::StringLiterals;
+
+Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3)
+{
+    const QStringView steps[] = {step1, step2, step3};
+    for (QStringView step : steps) {
+        d.Cue();
+        d.board.setCaption(Slot::Label3, step.toString());
+        co_await Delay(d.PaceMs());
+    }
+}
+
+Task RevealDots(Drill &d)
+{
+    d.Cue();
+    co_await Delay(d.PaceMs());
+    for (int dot = 2; dot <= 3; ++dot) {
+        d.board.append(Slot::Label2_0, u"・"_s);
+        d.Cue();
+        co_await Delay(d.PaceMs());
+    }
+}
+
+QString DirectFormulaTail(float a)
+{
+    if (a == 1)
+        return u"χ"_s;
+    if (a == -1)
+        return u" -χ"_s;
+    if (a > 0)
+        return u" "_s % WideText(a) % u"χ"_s;
+    return u" -"_s % WideText(-a) % u"χ"_s;
+}
+
+QString ConstantAnswer(float a)
+{
+    if (a > 0)
+        return u"     "_s % WideText(a);
+    return u"    -"_s % WideText(-a);
+}

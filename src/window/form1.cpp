@@ -1,0 +1,270 @@
+// The window: controls built from the layout table, the board's labels bound to the board
+// model, and the three buttons' handlers.
+#include "form1.h"
+
+#include "layout.h"
+#include "run/drillrun.h"
+#include "shape.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont faceAt(double pt, bool bold)
+{
+    QFont font;
+    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s,
+                      u"Noto Sans CJK JP"_s, u"sans-serif"_s});
+    font.setPixelSize(PixelSize(pt));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void paint(QWidget *w, QColor back, QColor text, bool opaque)
+{
+    QPalette palette = w->palette();
+    if (back.isValid()) {
+        palette.setColor(QPalette::Window, back);
+        palette.setColor(QPalette::Button, back);
+    }
+    if (text.isValid()) {
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::ButtonText, text);
+    }
+    w->setPalette(palette);
+    w->setAutoFillBackground(opaque && back.isValid());
+}
+
+constexpr std::array<QStringView, SlotCount> SlotNames{
+    u"Label2_0", u"Label2_1", u"Label2_2", u"Label3", u"Label4_0",
+    u"Label4_1", u"Label4_2", u"Label8",   u"Label9",
+};
+
+Slot slotNamed(QStringView name)
+{
+    for (std::size_t i = 0; i < SlotNames.size(); ++i) {
+        if (SlotNames[i] == name)
+            return Slot(i);
+    }
+    Q_UNREACHABLE();
+}
+
+// Sizes a label that sizes itself to its caption, keeping its Left and Top.
+void sizeToCaption(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+}
+
+} // namespace
+
+Form1::Form1(std::function<void()> beep, QWidget *parent)
+    : QWidget(parent), m_random(SeededRandom::fromTimeOfDay()),
+      m_drill(Drill::Seams{this, &m_clock, [this] { return m_random(); },
+                           beep ? std::move(beep) : [] { QApplication::beep(); }})
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"比例と反比例　by Mirabo"_s);
+    setFixedSize(1108, 598);
+    setFont(faceAt(12, false));
+    paint(this, QColor(0, 128, 0), QColor(), true);
+
+    auto *group = new QButtonGroup(this);
+    for (const ControlRow &row : WindowControls()) {
+        QWidget *w = nullptr;
+        switch (row.kind) {
+        case ControlKind::Shape:
+            w = new Shape(row.back, row.text, this);
+            break;
+        case ControlKind::Label: {
+            auto *label = new QLabel(row.caption.toString(), this);
+            label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
+                                                                 : Qt::AlignLeft | Qt::AlignTop);
+            if (row.name == u"Label10")
+                m_label10 = label;
+            w = label;
+            break;
+        }
+        case ControlKind::Board: {
+            m_picture1 = new QFrame(this);
+            m_picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            m_picture1->setFocusPolicy(Qt::StrongFocus);
+            m_picture1->setAccessibleName(u"問題"_s);
+            w = m_picture1;
+            break;
+        }
+        case ControlKind::Button: {
+            auto *button = new QPushButton(row.caption.toString(), this);
+            if (row.name == u"Command1")
+                connect(button, &QPushButton::clicked, this, &Form1::clickCommand1);
+            else if (row.name == u"Command2")
+                connect(button, &QPushButton::clicked, this, &Form1::clickCommand2);
+            else
+                connect(button, &QPushButton::clicked, this, &Form1::clickCommand3);
+            w = button;
+            break;
+        }
+        case ControlKind::Option: {
+            auto *option = new QRadioButton(row.caption.toString(), this);
+            const int index = row.name.mid(8).toInt();
+            group->addButton(option, index);
+            m_options[std::size_t(index)] = option;
+            w = option;
+            break;
+        }
+        case ControlKind::Check: {
+            auto *check = new QCheckBox(row.caption.toString(), this);
+            (row.name == u"Check1" ? m_check1 : m_check2) = check;
+            w = check;
+            break;
+        }
+        case ControlKind::Combo: {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            if (row.name == u"Combo1") {
+                combo->addItems({u"0.2"_s, u"0.5"_s, u"0.7"_s, u"1.0"_s, u"1.5"_s, u"2.0"_s,
+                                 u"2.5"_s, u"5.0"_s, u"10."_s});
+                m_combo1 = combo;
+            } else {
+                m_combo2 = combo;
+            }
+            combo->setEditText(row.caption.toString());
+            w = combo;
+            break;
+        }
+        }
+        w->setObjectName(row.name.toString());
+        w->setGeometry(row.place);
+        if (row.pt > 0)
+            w->setFont(faceAt(row.pt, row.bold));
+        if (row.kind != ControlKind::Shape)
+            paint(w, row.back, row.text, row.opaque);
+        if (row.sizing == Sizing::ToCaption)
+            sizeToCaption(static_cast<QLabel *>(w));
+    }
+    m_options[0]->setChecked(true);
+
+    // The board's labels live in its area inside the border, in board pixels.
+    auto *area = new QWidget(m_picture1);
+    area->setObjectName(u"Picture1Area"_s);
+    area->setGeometry(m_picture1->contentsRect());
+    for (const ControlRow &row : BoardLabels()) {
+        auto *label = new QLabel(area);
+        label->setObjectName(row.name.toString());
+        label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
+                                                             : Qt::AlignLeft | Qt::AlignTop);
+        label->resize(row.place.size());
+        paint(label, row.back, row.text, row.opaque);
+        m_slots[std::size_t(slotNamed(row.name))] = label;
+    }
+    connect(&m_drill.board, &Board::changed, this, &Form1::showSlot);
+    for (int i = 0; i < SlotCount; ++i)
+        showSlot(Slot(i));
+
+    QWidget *previous = nullptr;
+    for (QStringView name : TabOrder()) {
+        QWidget *next = findChild<QWidget *>(name.toString());
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+
+    m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
+    Load();
+}
+
+Form1::~Form1()
+{
+    m_drill.runs.clear();
+}
+
+void Form1::Load()
+{
+    m_drill.Paused = 0;
+    m_label10->hide();
+}
+
+bool Form1::Option1(int index) const
+{
+    return index >= 0 && index < int(m_options.size()) &&
+           m_options[std::size_t(index)]->isChecked();
+}
+
+QString Form1::Combo1() const
+{
+    return m_combo1->currentText();
+}
+
+QString Form1::Combo2() const
+{
+    return m_combo2->currentText();
+}
+
+int16_t Form1::Check1() const
+{
+    return m_check1->isChecked() ? 1 : 0;
+}
+
+int16_t Form1::Check2() const
+{
+    return m_check2->isChecked() ? 1 : 0;
+}
+
+void Form1::clickCommand1()
+{
+    m_drill.runs.push(DrillRun(m_drill));
+}
+
+void Form1::clickCommand2()
+{
+    m_drill.runs.clear();
+    QCoreApplication::quit();
+}
+
+void Form1::clickCommand3()
+{
+    if (m_drill.Paused == 0) {
+        m_drill.Paused = 1;
+        m_label10->show();
+    } else {
+        m_drill.Paused = 0;
+        m_label10->hide();
+    }
+    m_drill.runs.retest();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Closing the window ends the program as 終了 does, a drill in progress with it.
+    m_drill.runs.clear();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void Form1::showSlot(Slot slot)
+{
+    const SlotState &state = m_drill.board[slot];
+    QLabel *label = m_slots[std::size_t(slot)];
+    const ControlRow &row =
+        *std::find_if(BoardLabels().begin(), BoardLabels().end(),
+                      [label](const ControlRow &r) { return r.name == label->objectName(); });
+    label->setText(state.caption);
+    label->setFont(faceAt(state.fontPt, row.bold));
+    label->move(qRound(state.left), qRound(state.top));
+    if (row.sizing == Sizing::ToCaption)
+        sizeToCaption(label);
+    label->setVisible(state.visible);
+}

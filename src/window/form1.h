@@ -1,0 +1,63 @@
+// The drill's one window.
+#pragma once
+
+#include "core/controls.h"
+#include "core/drill.h"
+#include "core/seededrandom.h"
+#include "core/steadyclock.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class Form1 : public QWidget, public Controls {
+    Q_OBJECT
+public:
+    // beep sounds the cue; without one the window uses the platform's beep.
+    explicit Form1(std::function<void()> beep = {}, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // What the drill reads.
+    bool Option1(int index) const override;
+    QString Combo1() const override;
+    QString Combo2() const override;
+    int16_t Check1() const override;
+    int16_t Check2() const override;
+
+    Drill &drill() { return m_drill; }
+
+Q_SIGNALS:
+    // A drill run began while none was running, or the last one ended.
+    void busyChanged(bool busy);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Load();
+    void clickCommand1();
+    void clickCommand2();
+    void clickCommand3();
+    void showSlot(Slot slot);
+
+    SteadyClock m_clock;
+    SeededRandom m_random;
+    Drill m_drill;
+
+    QFrame *m_picture1 = nullptr;
+    std::array<QLabel *, SlotCount> m_slots{};
+    std::array<QRadioButton *, 11> m_options{};
+    QComboBox *m_combo1 = nullptr;
+    QComboBox *m_combo2 = nullptr;
+    QCheckBox *m_check1 = nullptr;
+    QCheckBox *m_check2 = nullptr;
+    QLabel *m_label10 = nullptr;
+};

@@ -1,0 +1,43 @@
+// The window's controls, one row each, in stacking order from the bottom up.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QStringView>
+
+#include <span>
+
+enum class ControlKind { Label, Shape, Board, Button, Option, Check, Combo };
+
+enum class Sizing {
+    Fixed,      // keeps its box
+    ToCaption,  // takes the width and height of its caption
+    FixedWidth, // keeps its box, caption centred
+};
+
+struct ControlRow {
+    QStringView name; // the object name
+    ControlKind kind;
+    QStringView caption;
+    QRect place;   // window pixels; board pixels for the board's labels
+    QColor back;   // invalid: the style's own
+    QColor text;   // for a shape, its border; invalid: the style's own
+    double pt = 0; // font size in points at 96 dpi
+    bool bold = false;
+    Sizing sizing = Sizing::Fixed;
+    bool opaque = true;
+};
+
+// The controls on the window outside the board.
+std::span<const ControlRow> WindowControls();
+// The board's labels. Their captions, places and visibility come from the board model.
+std::span<const ControlRow> BoardLabels();
+
+// The object names of the controls that take the focus, in tab order.
+std::span<const QStringView> TabOrder();
+
+// Pixel size of a font of pt points at 96 dpi.
+constexpr int PixelSize(double pt)
+{
+    return int(pt * 4.0 / 3.0 + 0.5);
+}

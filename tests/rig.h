@@ -1,0 +1,130 @@
+// Test fixtures: a fake clock the test moves on, controls as plain fields, scripted draws, and
+// a drill wired to them that records its cues and waits.
+#pragma once
+
+#include "core/clock.h"
+#include "core/controls.h"
+#include "core/drill.h"
+#include "core/seededrandom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <utility>
+
+class FakeClock final : public Clock {
+public:
+    int64_t t = 0;
+    std::optional<int64_t> deadline;
+    int wakes = 0;
+
+    int64_t now() const override { return t; }
+    void wakeAt(int64_t at, std::function<void()> wake) override
+    {
+        deadline = at;
+        m_wake = std::move(wake);
+    }
+    void cancel() override
+    {
+        deadline.reset();
+        m_wake = nullptr;
+    }
+    // Moves time on by ms, waking the drill at every deadline on the way. A wake-up that is
+    // already due is the event loop's next turn: it happens even when ms is 0.
+    void advance(int64_t ms)
+    {
+        const int64_t end = t + ms;
+        while (deadline && *deadline <= end) {
+            t = std::max(t, *deadline);
+            fire();
+        }
+        t = end;
+    }
+    // Lets the drill run on until nothing is due any more (finished, or held by the pause).
+    void runUntilIdle(int limit = 10'000'000)
+    {
+        while (deadline && limit-- > 0) {
+            t = std::max(t, *deadline);
+            fire();
+        }
+    }
+
+private:
+    void fire()
+    {
+        auto wake = std::exchange(m_wake, nullptr);
+        deadline.reset();
+        ++wakes;
+        wake();
+    }
+    std::function<void()> m_wake;
+};
+
+struct FakeControls final : Controls {
+    int option = 0; // the selected option button, -1 for none
+    QString combo1 = QStringLiteral("1.0");
+    QString combo2 = QStringLiteral("10");
+    int16_t check1 = 0;
+    int16_t check2 = 0;
+
+    bool Option1(int index) const override { return index == option; }
+    QString Combo1() const override { return combo1; }
+    QString Combo2() const override { return combo2; }
+    int16_t Check1() const override { return check1; }
+    int16_t Check2() const override { return check2; }
+};
+
+// The largest value a draw can take.
+inline constexpr float LargestDraw = SeededRandom::Largest;
+
+// What the drill did, in order: "cue", and "wait <ms>" with the captions at that moment.
+struct Rig {
+    FakeClock clock;
+    FakeControls controls;
+    std::deque<float> draws;
+    bool drewTooOften = false;
+    int cues = 0;
+    QStringList trace;
+    std::function<float()> fallback; // draws once the script is used up, if set
+
+    Drill drill{Drill::Seams{&controls, &clock, [this] { return draw(); },
+                             [this] {
+                                 ++cues;
+                                 trace << QStringLiteral("cue");
+                             }}};
+
+    Rig()
+    {
+        drill.runs.setWaitObserver(
+            [this](int32_t ms) {
+                trace << QStringLiteral("wait %1").arg(ms);
+                waits.push_back(ms);
+                promptAtWait << drill.board.caption(Slot::Label3);
+                lineAtWait << drill.board.caption(Slot::Label2_0);
+            },
+            nullptr);
+    }
+
+    float draw()
+    {
+        if (draws.empty()) {
+            if (fallback)
+                return fallback();
+            drewTooOften = true;
+            return 0;
+        }
+        const float v = draws.front();
+        draws.pop_front();
+        return v;
+    }
+
+    std::vector<int32_t> waits;
+    QStringList promptAtWait; // Label3 as each wait began
+    QStringList lineAtWait;   // Label2(0) as each wait began
+
+    QString caption(Slot s) const { return drill.board.caption(s); }
+    float left(Slot s) const { return drill.board.left(s); }
+    bool visible(Slot s) const { return drill.board.visible(s); }
+};

@@ -1,0 +1,136 @@
+// The paced wait on a fake clock: when it ends, and how the pause holds it.
+#include "rig.h"
+
+#include <QTest>
+
+namespace {
+
+Task waitOnce(int32_t ms, int &ended)
+{
+    co_await Delay(ms);
+    ++ended;
+}
+
+Task waitChain(int count, int &ended)
+{
+    for (int i = 0; i < count; ++i)
+        co_await waitOnce(0, ended);
+}
+
+} // namespace
+
+class TestDelay : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void endsOnceItsTimeHasPassed();
+    void pauseStretchesWait_data();
+    void pauseStretchesWait();
+    void zeroOrNegativeGoesThroughEventLoop_data();
+    void zeroOrNegativeGoesThroughEventLoop();
+    void pausedZeroWaitHolds();
+    void longChainOfInstantWaitsKeepsStackFlat();
+    void destroyingRunCancelsWait();
+};
+
+void TestDelay::endsOnceItsTimeHasPassed()
+{
+    Rig rig;
+    int ended = 0;
+    rig.drill.runs.push(waitOnce(1000, ended));
+    rig.clock.advance(999);
+    QCOMPARE(ended, 0);
+    rig.clock.advance(1);
+    QCOMPARE(ended, 1);
+    QVERIFY(rig.drill.runs.idle());
+}
+
+void TestDelay::pauseStretchesWait_data()
+{
+    QTest::addColumn<int>("pauseAt");
+    QTest::addColumn<int>("resumeAt");
+    QTest::addColumn<int>("endsAt");
+    QTest::newRow("a pause shorter than the rest does not lengthen it") << 200 << 500 << 1000;
+    QTest::newRow("after a longer pause it ends on resuming") << 200 << 5200 << 5200;
+    QTest::newRow("paused as the time runs out") << 999 << 1300 << 1300;
+}
+
+void TestDelay::pauseStretchesWait()
+{
+    QFETCH(int, pauseAt);
+    QFETCH(int, resumeAt);
+    QFETCH(int, endsAt);
+    Rig rig;
+    int ended = 0;
+    rig.drill.runs.push(waitOnce(1000, ended));
+    rig.clock.advance(pauseAt);
+    rig.drill.Paused = 1;
+    rig.drill.runs.retest();
+    rig.clock.advance(resumeAt - pauseAt);
+    QCOMPARE(ended, 0); // held while paused
+    rig.drill.Paused = 0;
+    rig.drill.runs.retest();
+    while (!ended && rig.clock.t < 10000)
+        rig.clock.advance(1);
+    QCOMPARE(ended, 1);
+    QCOMPARE(int(rig.clock.t), endsAt);
+}
+
+void TestDelay::zeroOrNegativeGoesThroughEventLoop_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::newRow("0") << 0;
+    QTest::newRow("-500") << -500;
+    QTest::newRow("most negative") << int(std::numeric_limits<int32_t>::min());
+}
+
+void TestDelay::zeroOrNegativeGoesThroughEventLoop()
+{
+    QFETCH(int, ms);
+    Rig rig;
+    int ended = 0;
+    rig.drill.runs.push(waitOnce(ms, ended));
+    QCOMPARE(ended, 0); // the wait handed control back to the event loop
+    QVERIFY(rig.clock.deadline.has_value());
+    rig.clock.advance(0);
+    QCOMPARE(ended, 1);
+    QCOMPARE(rig.clock.t, 0);
+}
+
+void TestDelay::pausedZeroWaitHolds()
+{
+    Rig rig;
+    rig.drill.Paused = 1;
+    int ended = 0;
+    rig.drill.runs.push(waitOnce(0, ended));
+    rig.clock.advance(60'000);
+    QCOMPARE(ended, 0);
+    rig.drill.Paused = 0;
+    rig.drill.runs.retest();
+    QCOMPARE(ended, 1);
+}
+
+void TestDelay::longChainOfInstantWaitsKeepsStackFlat()
+{
+    // Each finished child hands back to the run stack's loop, not to a nested call: a chain this
+    // long would overflow the stack otherwise, above all in unoptimised and sanitised builds.
+    Rig rig;
+    int ended = 0;
+    rig.drill.runs.push(waitChain(200'000, ended));
+    rig.clock.runUntilIdle();
+    QCOMPARE(ended, 200'000);
+    QVERIFY(rig.drill.runs.idle());
+}
+
+void TestDelay::destroyingRunCancelsWait()
+{
+    Rig rig;
+    int ended = 0;
+    rig.drill.runs.push(waitOnce(1000, ended));
+    rig.drill.runs.clear();
+    QVERIFY(!rig.clock.deadline.has_value());
+    rig.clock.advance(5000);
+    QCOMPARE(ended, 0);
+}
+
+QTEST_APPLESS_MAIN(TestDelay)
+#include "tst_delay.moc"

@@ -1,0 +1,419 @@
+// The window against its layout, its binding to the board, and a drill started by a click.
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Expected {
+    const char16_t *name;
+    const char *kind; // the class of the control
+    const char16_t *caption;
+    QRect place;
+    QColor back;
+    QColor text;
+    int px;         // font pixel size
+    bool toCaption; // sizes itself: the place gives only Left and Top
+};
+
+const QColor any;
+
+// The window outside the board.
+const Expected Window[] = {
+    {u"Label1", "QLabel", u"ルミナド", {16, 16, 0, 48}, {0, 255, 0}, {0, 64, 0}, 48, true},
+    {u"Command2", "QPushButton", u"終了", {1008, 16, 73, 49}, {128, 255, 255}, any, 16, false},
+    {u"Picture1", "QFrame", nullptr, {16, 80, 1073, 385}, {255, 255, 128}, any, 0, false},
+    {u"Label7_1", "QLabel", u"比例", {32, 496, 65, 25}, {128, 255, 255}, {0, 0, 255}, 19, false},
+    {u"Label7_2", "QLabel", u"反比例", {232, 496, 65, 25}, {128, 255, 255}, {0, 0, 255}, 19, false},
+    {u"Label7_0",
+     "QLabel",
+     u"比例と反比例",
+     {432, 496, 129, 33},
+     {128, 255, 255},
+     {0, 0, 255},
+     19,
+     false},
+    {u"Option1_0", "QRadioButton", u"比例定数", {32, 520, 97, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_1", "QRadioButton", u"式", {128, 520, 49, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_9", "QRadioButton", u"ｙの値f", {32, 552, 89, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_2", "QRadioButton", u"ｙの値R", {128, 552, 73, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_3",
+     "QRadioButton",
+     u"比例定数",
+     {232, 520, 97, 33},
+     {128, 255, 255},
+     any,
+     16,
+     false},
+    {u"Option1_4", "QRadioButton", u"式", {328, 520, 41, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_10",
+     "QRadioButton",
+     u"ｙの値f",
+     {232, 552, 89, 33},
+     {128, 255, 255},
+     any,
+     16,
+     false},
+    {u"Option1_5", "QRadioButton", u"ｙの値R", {328, 552, 73, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_6",
+     "QRadioButton",
+     u"比例定数",
+     {432, 520, 97, 33},
+     {128, 255, 255},
+     any,
+     16,
+     false},
+    {u"Option1_7", "QRadioButton", u"式", {528, 520, 73, 33}, {128, 255, 255}, any, 16, false},
+    {u"Option1_8", "QRadioButton", u"ｙの値R", {528, 552, 73, 33}, {128, 255, 255}, any, 16, false},
+    {u"Label10", "QLabel", u"停止中", {632, 520, 97, 25}, {0, 128, 0}, {255, 255, 0}, 21, false},
+    {u"Command3",
+     "QPushButton",
+     u"停止／再開",
+     {624, 552, 113, 33},
+     {255, 192, 128},
+     any,
+     16,
+     false},
+    {u"Command1", "QPushButton", u"スタート", {752, 488, 113, 97}, {255, 128, 0}, any, 24, false},
+    {u"Check1",
+     "QCheckBox",
+     u"答えあり",
+     {880, 520, 89, 17},
+     {0, 128, 0},
+     {255, 255, 255},
+     16,
+     false},
+    {u"Check2",
+     "QCheckBox",
+     u"音なし",
+     {880, 552, 81, 15},
+     {0, 128, 0},
+     {255, 255, 255},
+     16,
+     false},
+    {u"Label5",
+     "QLabel",
+     u"問題が出る速さ",
+     {968, 488, 106, 16},
+     {0, 128, 0},
+     {255, 255, 255},
+     16,
+     true},
+    {u"Combo1", "QComboBox", u"1.0", {1024, 512, 65, 27}, any, any, 19, false},
+    {u"Label6", "QLabel", u"出題数", {968, 552, 48, 16}, {0, 128, 0}, {255, 255, 255}, 16, true},
+    {u"Combo2", "QComboBox", u"10", {1024, 552, 65, 27}, any, any, 19, false},
+};
+
+// The board's labels at start-up, in board pixels.
+const Expected BoardSlots[] = {
+    {u"Label9", "QLabel", u"第１０問", {8, 8, 169, 57}, {255, 255, 128}, {0, 0, 255}, 48, false},
+    {u"Label2_0", "QLabel", u"ｙ = -－χ ", {192, 48, 423, 97}, {255, 255, 128}, any, 96, true},
+    {u"Label2_1", "QLabel", u"１", {360, 0, 161, 97}, {255, 255, 128}, any, 96, false},
+    {u"Label2_2", "QLabel", u"３", {408, 96, 66, 97}, {255, 255, 128}, any, 96, true},
+    {u"Label8", "QLabel", u"について", {616, 72, 299, 80}, {255, 255, 128}, any, 80, true},
+    {u"Label3",
+     "QLabel",
+     u"比例定数は　・・・",
+     {32, 248, 573, 80},
+     {255, 255, 128},
+     {0, 0, 0},
+     80,
+     true},
+    {u"Label4_0",
+     "QLabel",
+     u"ｙ =-－χ",
+     {688, 232, 365, 97},
+     {255, 255, 128},
+     {255, 0, 0},
+     96,
+     true},
+    {u"Label4_1", "QLabel", u"１", {832, 184, 161, 97}, {255, 255, 128}, {255, 0, 0}, 96, false},
+    {u"Label4_2", "QLabel", u"２", {880, 280, 66, 97}, {255, 255, 128}, {255, 0, 0}, 96, true},
+};
+
+QString captionOf(QWidget *w)
+{
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    return {};
+}
+
+// The position of a child among its siblings, from the bottom of the stack.
+qsizetype stackIndex(QWidget *w)
+{
+    return w->parentWidget()->children().indexOf(w);
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void controlsMatchLayout_data();
+    void controlsMatchLayout();
+    void faceIsAJapaneseGothic();
+    void stackingOrder();
+    void tabOrder();
+    void startUpState();
+    void optionsFormOneGroup();
+    void labelSizesItselfToNewCaption();
+    void pauseButtonShowsIndicator();
+    void startClickRunsDrillToItsEnd();
+    void closeEndsDrill();
+    void renderToPng();
+
+private:
+    std::unique_ptr<Form1> m_form;
+    int m_beeps = 0;
+};
+
+void TestForm1::initTestCase()
+{
+    m_form = std::make_unique<Form1>([this] { ++m_beeps; });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestForm1::controlsMatchLayout_data()
+{
+    QTest::addColumn<int>("board");
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(Window)); ++i)
+        QTest::addRow("%s", qPrintable(QString::fromUtf16(Window[i].name))) << 0 << i;
+    for (int i = 0; i < int(std::size(BoardSlots)); ++i)
+        QTest::addRow("%s", qPrintable(QString::fromUtf16(BoardSlots[i].name))) << 1 << i;
+}
+
+void TestForm1::controlsMatchLayout()
+{
+    QFETCH(int, board);
+    QFETCH(int, row);
+    const Expected &e = board ? BoardSlots[row] : Window[row];
+    auto *w = m_form->findChild<QWidget *>(QString::fromUtf16(e.name));
+    QVERIFY(w);
+    QCOMPARE(w->metaObject()->className(), e.kind);
+    if (board)
+        QCOMPARE(w->parentWidget()->parentWidget()->objectName(), u"Picture1"_s);
+    else
+        QCOMPARE(w->parentWidget(), m_form.get());
+    if (e.caption)
+        QCOMPARE(captionOf(w), QString::fromUtf16(e.caption));
+    QCOMPARE(w->pos(), e.place.topLeft());
+    if (e.toCaption) {
+        const QFontMetrics metrics(w->font());
+        QCOMPARE(w->size(), QSize(metrics.horizontalAdvance(captionOf(w)), metrics.height()));
+        // The free face's advances lie within a few per cent of the layout's boxes (the title's
+        // box was made for another caption).
+        if (e.place.width() > 0)
+            QVERIFY2(std::abs(w->width() - e.place.width()) <= e.place.width() / 8,
+                     qPrintable(u"width %1"_s.arg(w->width())));
+    } else {
+        QCOMPARE(w->size(), e.place.size());
+    }
+    if (e.px)
+        QCOMPARE(w->font().pixelSize(), e.px);
+    if (e.back.isValid()) {
+        const QPalette::ColorRole role = qobject_cast<QAbstractButton *>(w) &&
+                                                 !qobject_cast<QRadioButton *>(w) &&
+                                                 !qobject_cast<QCheckBox *>(w)
+                                             ? QPalette::Button
+                                             : QPalette::Window;
+        QCOMPARE(w->palette().color(role), e.back);
+        if (role == QPalette::Window && !e.toCaption && w->objectName() != u"Label2_1"_s &&
+            w->objectName() != u"Label4_1"_s)
+            QVERIFY(w->autoFillBackground() || qobject_cast<QFrame *>(w));
+    }
+    if (e.text.isValid())
+        QCOMPARE(w->palette().color(QPalette::WindowText), e.text);
+}
+
+void TestForm1::faceIsAJapaneseGothic()
+{
+    for (const char *name : {"Label1", "Command1", "Label2_0", "Check1", "Combo1"}) {
+        auto *w = m_form->findChild<QWidget *>(QString::fromLatin1(name));
+        const QString family = QFontInfo(w->font()).family();
+        QVERIFY2(family == u"IPAPGothic"_s || family == u"MS PGothic"_s ||
+                     family == u"ＭＳ Ｐゴシック"_s,
+                 qPrintable(family));
+    }
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label7_0"_s)->font().weight(), QFont::Bold);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label1"_s)->font().weight(), QFont::Normal);
+}
+
+void TestForm1::stackingOrder()
+{
+    const QStringList board{u"Label4_2"_s, u"Label4_1"_s, u"Label4_0"_s, u"Label9"_s, u"Label8"_s,
+                            u"Label2_1"_s, u"Label2_2"_s, u"Label2_0"_s, u"Label3"_s};
+    const QStringList window{u"Label10"_s, u"Label7_2"_s, u"Label7_1"_s, u"Label7_0"_s,
+                             u"Shape1"_s,  u"Label6"_s,   u"Label5"_s,   u"Label1"_s,
+                             u"Shape2"_s,  u"Shape3"_s};
+    for (const QStringList &topDown : {board, window}) {
+        for (qsizetype i = 1; i < topDown.size(); ++i) {
+            auto *upper = m_form->findChild<QWidget *>(topDown[i - 1]);
+            auto *lower = m_form->findChild<QWidget *>(topDown[i]);
+            QVERIFY2(stackIndex(upper) > stackIndex(lower), qPrintable(topDown[i - 1]));
+        }
+    }
+    // The controls lie above every label and panel of the window.
+    const qsizetype topLabel = stackIndex(m_form->findChild<QWidget *>(u"Label10"_s));
+    for (const char *name : {"Picture1", "Command1", "Command2", "Command3", "Option1_0",
+                             "Option1_10", "Check1", "Check2", "Combo1", "Combo2"})
+        QVERIFY2(stackIndex(m_form->findChild<QWidget *>(QString::fromLatin1(name))) > topLabel,
+                 name);
+}
+
+void TestForm1::tabOrder()
+{
+    const QStringList order{u"Picture1"_s,  u"Command1"_s,   u"Command2"_s,  u"Combo1"_s,
+                            u"Combo2"_s,    u"Option1_0"_s,  u"Option1_1"_s, u"Option1_2"_s,
+                            u"Option1_3"_s, u"Option1_4"_s,  u"Check1"_s,    u"Check2"_s,
+                            u"Option1_5"_s, u"Option1_6"_s,  u"Option1_7"_s, u"Option1_8"_s,
+                            u"Option1_9"_s, u"Option1_10"_s, u"Command3"_s};
+    QWidget *w = m_form->findChild<QWidget *>(order.first());
+    QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        // Skip the parts of a control (a combo box's line edit) that follow it in the chain.
+        QWidget *next = w->nextInFocusChain();
+        while (next->parentWidget() != m_form.get() || !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        QCOMPARE(next->objectName(), order[i]);
+        w = next;
+    }
+}
+
+void TestForm1::startUpState()
+{
+    auto *label10 = m_form->findChild<QLabel *>(u"Label10"_s);
+    QVERIFY(!label10->isVisible());
+    QCOMPARE(label10->text(), u"停止中"_s);
+    QCOMPARE(m_form->drill().Paused, int16_t(0));
+    QCOMPARE(m_form->windowTitle(), u"比例と反比例　by Mirabo"_s);
+    QCOMPARE(m_form->size(), QSize(1108, 598));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QVERIFY(m_form->findChild<QRadioButton *>(u"Option1_0"_s)->isChecked());
+    QVERIFY(!m_form->findChild<QCheckBox *>(u"Check1"_s)->isChecked());
+    QVERIFY(!m_form->findChild<QCheckBox *>(u"Check2"_s)->isChecked());
+    auto *combo1 = m_form->findChild<QComboBox *>(u"Combo1"_s);
+    QStringList items;
+    for (int i = 0; i < combo1->count(); ++i)
+        items << combo1->itemText(i);
+    QCOMPARE(items, (QStringList{u"0.2"_s, u"0.5"_s, u"0.7"_s, u"1.0"_s, u"1.5"_s, u"2.0"_s,
+                                 u"2.5"_s, u"5.0"_s, u"10."_s}));
+    QVERIFY(combo1->isEditable());
+    auto *combo2 = m_form->findChild<QComboBox *>(u"Combo2"_s);
+    QCOMPARE(combo2->count(), 0);
+    QVERIFY(combo2->isEditable());
+    QCOMPARE(m_form->Combo1(), u"1.0"_s);
+    QCOMPARE(m_form->Combo2(), u"10"_s);
+    for (const char *name : {"Label2_0", "Label2_1", "Label2_2", "Label3", "Label4_0", "Label4_1",
+                             "Label4_2", "Label8", "Label9"})
+        QVERIFY2(m_form->findChild<QLabel *>(QString::fromLatin1(name))->isVisible(), name);
+}
+
+void TestForm1::optionsFormOneGroup()
+{
+    auto *option0 = m_form->findChild<QRadioButton *>(u"Option1_0"_s);
+    auto *option3 = m_form->findChild<QRadioButton *>(u"Option1_3"_s);
+    QTest::mouseClick(option3, Qt::LeftButton);
+    QVERIFY(option3->isChecked());
+    QVERIFY(!option0->isChecked());
+    QVERIFY(m_form->Option1(3));
+    QVERIFY(!m_form->Option1(0));
+    QTest::mouseClick(option0, Qt::LeftButton);
+    QVERIFY(m_form->Option1(0));
+    QVERIFY(!option3->isChecked());
+}
+
+void TestForm1::labelSizesItselfToNewCaption()
+{
+    Board &board = m_form->drill().board;
+    auto *line = m_form->findChild<QLabel *>(u"Label2_0"_s);
+    const QString before = board.caption(Slot::Label2_0);
+    board.setCaption(Slot::Label2_0, u"ｙ = ２χ のときの長い行"_s);
+    const int wide = line->width();
+    QCOMPARE(line->pos(), QPoint(192, 48));
+    board.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    QVERIFY(line->width() < wide);
+    QCOMPARE(line->pos(), QPoint(192, 48));
+    board.setFontPt(Slot::Label2_0, 60);
+    QCOMPARE(line->font().pixelSize(), 80);
+    board.setLeft(Slot::Label2_1, 315);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label2_1"_s)->geometry(), QRect(315, 0, 161, 97));
+    board.hide(Slot::Label2_1);
+    QVERIFY(!m_form->findChild<QLabel *>(u"Label2_1"_s)->isVisible());
+    board.show(Slot::Label2_1);
+    board.setFontPt(Slot::Label2_0, 72);
+    board.setCaption(Slot::Label2_0, before);
+    board.setLeft(Slot::Label2_1, 360);
+}
+
+void TestForm1::pauseButtonShowsIndicator()
+{
+    auto *button = m_form->findChild<QPushButton *>(u"Command3"_s);
+    auto *label10 = m_form->findChild<QLabel *>(u"Label10"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(m_form->drill().Paused, int16_t(1));
+    QVERIFY(label10->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(m_form->drill().Paused, int16_t(0));
+    QVERIFY(!label10->isVisible());
+}
+
+void TestForm1::startClickRunsDrillToItsEnd()
+{
+    auto *combo1 = m_form->findChild<QComboBox *>(u"Combo1"_s);
+    auto *combo2 = m_form->findChild<QComboBox *>(u"Combo2"_s);
+    combo1->setEditText(u"0.01"_s);
+    combo2->setEditText(u"3"_s);
+    m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+    QSignalSpy busy(m_form.get(), &Form1::busyChanged);
+    m_beeps = 0;
+    QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第１問"_s);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label3"_s)->text(), u"比例定数は ・"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(busy.size(), 2, 20000);
+    QCOMPARE(busy.at(0).at(0).toBool(), true);
+    QCOMPARE(busy.at(1).at(0).toBool(), false);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第３問"_s);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label3"_s)->text(), u"比例定数は ・・・"_s);
+    QVERIFY(!m_form->findChild<QLabel *>(u"Label4_0"_s)->text().isEmpty());
+    QCOMPARE(m_beeps, 9);
+    QCOMPARE(m_form->drill().QuestionNo, int64_t(4));
+}
+
+void TestForm1::closeEndsDrill()
+{
+    Form1 form([] {});
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QVERIFY(!form.drill().runs.idle());
+    QVERIFY(form.close());
+    QVERIFY(form.drill().runs.idle());
+}
+
+void TestForm1::renderToPng()
+{
+    const QImage image = m_form->grab().toImage();
+    QCOMPARE(image.size(), QSize(1108, 598));
+    QCOMPARE(image.pixelColor(4, 4), QColor(0, 128, 0));
+    QCOMPARE(image.pixelColor(600, 400), QColor(255, 255, 128));
+    QVERIFY(image.save(u"form1.png"_s));
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
