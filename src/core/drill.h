@@ -7,11 +7,15 @@
 
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 class Clock;
 class Controls;
+
+// A 7 x 7 value table of the inverse-proportion questions, indexed [row][column].
+using ValueTable = std::array<std::array<Number, 7>, 7>;
 
 // A pace in whole milliseconds from the seconds typed in a text: rounded half to even and
 // clamped to the signed 32-bit range; a text without a number gives 0.
@@ -57,6 +61,10 @@ public:
     Number ValueX = int16_t(0);
     int16_t TableRow = 0;
     int16_t TableCol = 0;
+    int16_t LastValueX = 0; // the x of the latest question of either f kind, never reset
+
+    ValueTable InverseXTable{};
+    ValueTable InverseYTable{};
 
     int16_t Paused = 0;
     int64_t QuestionNo = 0;

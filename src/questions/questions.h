@@ -7,3 +7,10 @@
 class Drill;
 
 Task AskConstantDirect(Drill &d);
+Task AskConstantInverse(Drill &d);
+Task AskFormulaDirect(Drill &d);
+Task AskFormulaInverse(Drill &d);
+Task AskYValueRDirect(Drill &d);
+Task AskYValueRInverse(Drill &d);
+Task AskYValueFDirect(Drill &d);
+Task AskYValueFInverse(Drill &d);

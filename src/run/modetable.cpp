@@ -1,4 +1,6 @@
-// The rows of the question kinds.
+// The rows of the question kinds: presets before the first question, and the work of each
+// question. A mixed kind tosses its coin after the question number is written and before the
+// generator's first draw, and sets the Tops its side's generator relies on.
 #include "modetable.h"
 
 #include "core/drill.h"
@@ -10,14 +12,115 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void showAbout(Drill &d)
+void showAbout(Board &b)
+{
+    b.show(Slot::Label8);
+    b.setCaption(Slot::Label8, u"について"_s);
+}
+
+void formulaPresets(Board &b)
+{
+    b.hide(Slot::Label8);
+    b.setFontPt(Slot::Label2_0, 60);
+    b.hide(Slot::Label2_1);
+    b.hide(Slot::Label2_2);
+}
+
+void constantDirectPresets(Drill &d)
+{
+    showAbout(d.board);
+}
+
+void constantInversePresets(Drill &d)
 {
     d.board.show(Slot::Label8);
+    d.board.setTop(Slot::Label2_2, 81);
     d.board.setCaption(Slot::Label8, u"について"_s);
 }
 
+void formulaDirectPresets(Drill &d)
+{
+    d.board.setCaption(Slot::Label3, u"【比例】"_s);
+    formulaPresets(d.board);
+}
+
+void formulaInversePresets(Drill &d)
+{
+    Board &b = d.board;
+    b.setCaption(Slot::Label3, u"【反比例】"_s);
+    b.hide(Slot::Label8);
+    b.setFontPt(Slot::Label2_0, 60);
+    b.setTop(Slot::Label4_2, 265);
+    b.hide(Slot::Label2_1);
+    b.hide(Slot::Label2_2);
+    b.setTop(Slot::Label2_2, 81);
+}
+
+void formulaMixedPresets(Drill &d)
+{
+    formulaPresets(d.board);
+}
+
+void inverseYValuePresets(Drill &d)
+{
+    d.board.setTop(Slot::Label2_2, 81);
+    showAbout(d.board);
+}
+
+// The coin of a mixed kind: below 0.5 the question goes to direct proportion.
+bool directSide(Drill &d)
+{
+    return d.NextRandom() < 0.5f;
+}
+
+Task AskConstantMixed(Drill &d)
+{
+    if (directSide(d)) {
+        d.board.setTop(Slot::Label2_2, 96);
+        co_await AskConstantDirect(d);
+    } else {
+        d.board.setTop(Slot::Label2_2, 81);
+        co_await AskConstantInverse(d);
+    }
+}
+
+Task AskFormulaMixed(Drill &d)
+{
+    if (directSide(d)) {
+        d.board.setCaption(Slot::Label3, u"【比例】"_s);
+        d.board.setTop(Slot::Label4_2, 280);
+        co_await AskFormulaDirect(d);
+    } else {
+        d.board.setCaption(Slot::Label3, u"【反比例】"_s);
+        d.board.setTop(Slot::Label4_2, 265);
+        d.board.setTop(Slot::Label2_2, 81);
+        co_await AskFormulaInverse(d);
+    }
+}
+
+Task AskYValueRMixed(Drill &d)
+{
+    if (directSide(d)) {
+        d.board.setTop(Slot::Label2_2, 96);
+        co_await AskYValueRDirect(d);
+    } else {
+        d.board.setTop(Slot::Label2_2, 81);
+        co_await AskYValueRInverse(d);
+    }
+}
+
 const std::array Rows{
-    ModeRow{0, showAbout, AskConstantDirect},
+    ModeRow{0, constantDirectPresets, AskConstantDirect},
+    ModeRow{3, constantInversePresets, AskConstantInverse},
+    ModeRow{6, constantDirectPresets, AskConstantMixed},
+    ModeRow{1, formulaDirectPresets, AskFormulaDirect},
+    ModeRow{4, formulaInversePresets, AskFormulaInverse},
+    ModeRow{7, formulaMixedPresets, AskFormulaMixed},
+    ModeRow{2, constantDirectPresets, AskYValueRDirect},
+    ModeRow{9, constantDirectPresets, AskYValueFDirect},
+    ModeRow{5, inverseYValuePresets, AskYValueRInverse},
+    ModeRow{10, inverseYValuePresets, AskYValueFInverse},
+    ModeRow{8, constantDirectPresets, AskYValueRMixed},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "run/drillrun.h"
 #include "shape.h"
+#include "tables/inversetables.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -193,6 +194,8 @@ Form1::~Form1()
 
 void Form1::Load()
 {
+    // The draws were seeded from the time of day as the window was built.
+    FillInverseTables(m_drill);
     m_drill.Paused = 0;
     m_label10->hide();
 }

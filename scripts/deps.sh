@@ -1,0 +1,28 @@
+# Installs the Debian packages that the named set needs (build, test); sourced by the scripts.
+# As root it runs apt-get; otherwise it prints the one command that a user with sudo needs.
+
+luminado_packages() {
+    local build="cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpulse-dev"
+    case "$1" in
+    build) echo "$build" ;;
+    test) echo "$build xvfb xauth pulseaudio pulseaudio-utils locales" ;;
+    esac
+}
+
+luminado_install() {
+    local missing=()
+    local p
+    for p in $(luminado_packages "$1"); do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get install ${missing[*]}" >&2
+        return 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

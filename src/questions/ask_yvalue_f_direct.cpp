@@ -1,0 +1,8 @@
+// PLACEHOLDER: being written.
+#include "core/drill.h"
+#include "questions.h"
+
+Task AskYValueFDirect(Drill &d)
+{
+    co_await Delay(d.PaceMs());
+}
