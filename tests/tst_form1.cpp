@@ -187,6 +187,8 @@ void TestForm1::initTestCase()
     m_form = std::make_unique<Form1>([this] { ++m_beeps; });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // The window as it opens, for a person to look at.
+    QVERIFY(m_form->grab().save(u"form1-start.png"_s));
 }
 
 void TestForm1::controlsMatchLayout_data()
