@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void startUpState();
     void optionsFormOneGroup();
     void labelSizesItselfToNewCaption();
+    void typedPaceIsTakenAsTyped();
     void pauseButtonShowsIndicator();
     void startClickRunsDrillToItsEnd();
     void closeEndsDrill();
@@ -362,6 +364,18 @@ void TestForm1::labelSizesItselfToNewCaption()
     board.setFontPt(Slot::Label2_0, 72);
     board.setCaption(Slot::Label2_0, before);
     board.setLeft(Slot::Label2_1, 360);
+}
+
+void TestForm1::typedPaceIsTakenAsTyped()
+{
+    // No completion from the list: "0" stays 0 and is not turned into "0.2".
+    auto *combo1 = m_form->findChild<QComboBox *>(u"Combo1"_s);
+    combo1->lineEdit()->clear();
+    QTest::keyClicks(combo1->lineEdit(), u"0"_s);
+    QCOMPARE(m_form->Combo1(), u"0"_s);
+    QTest::keyClick(combo1->lineEdit(), Qt::Key_Return);
+    QCOMPARE(combo1->count(), 9); // nothing typed is added to the list
+    combo1->setEditText(u"1.0"_s);
 }
 
 void TestForm1::pauseButtonShowsIndicator()

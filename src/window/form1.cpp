@@ -135,6 +135,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr); // typing "0" must not complete to "0.2"
             if (row.name == u"Combo1") {
                 combo->addItems({u"0.2"_s, u"0.5"_s, u"0.7"_s, u"1.0"_s, u"1.5"_s, u"2.0"_s,
                                  u"2.5"_s, u"5.0"_s, u"10."_s});
