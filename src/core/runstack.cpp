@@ -102,6 +102,8 @@ void RunStack::pump()
         if (top.m_task.done()) {
             m_runs.pop_back();
             ended = m_runs.empty();
+            if (m_runEnded)
+                m_runEnded(m_runs.size());
             continue;
         }
         arm(top);

@@ -52,6 +52,11 @@ public:
     {
         m_busyChanged = std::move(busyChanged);
     }
+    // Called as each run ends, with the number of runs left below it.
+    void setRunEnded(std::function<void(std::size_t)> runEnded)
+    {
+        m_runEnded = std::move(runEnded);
+    }
     // Called as each wait begins, with its milliseconds, and as a waiting run goes on.
     void setWaitObserver(std::function<void(int32_t)> began, std::function<void()> ended)
     {
@@ -71,6 +76,7 @@ private:
     std::vector<std::unique_ptr<Run>> m_runs;
     std::function<void(bool)> m_busyChanged;
     std::function<void(int32_t)> m_waitBegan;
+    std::function<void(std::size_t)> m_runEnded;
     std::function<void()> m_waitEnded;
     bool m_pumping = false;
 };
