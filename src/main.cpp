@@ -5,9 +5,44 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// For the start-up benchmark only: with LUMINADO_FIRST_PAINT_LOG set, the CLOCK_MONOTONIC time
+// in nanoseconds once the window's first frame has been painted and flushed is written there.
+class FirstPaintLog : public QObject {
+public:
+    explicit FirstPaintLog(const char *path) : m_path(path) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // The frame is flushed when this paint pass ends; the next turn of the loop is after.
+            QTimer::singleShot(0, this, [this] {
+                timespec t{};
+                clock_gettime(CLOCK_MONOTONIC, &t);
+                if (FILE *f = std::fopen(m_path, "w")) {
+                    std::fprintf(f, "%lld\n", (long long)t.tv_sec * 1'000'000'000LL + t.tv_nsec);
+                    std::fclose(f);
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    const char *m_path;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -30,6 +65,9 @@ int main(int argc, char *argv[])
     QApplication::setFont(face);
 
     Form1 window;
+    FirstPaintLog firstPaint(std::getenv("LUMINADO_FIRST_PAINT_LOG"));
+    if (std::getenv("LUMINADO_FIRST_PAINT_LOG"))
+        window.installEventFilter(&firstPaint);
     window.show();
     return QApplication::exec();
 }
