@@ -2,10 +2,10 @@
 # As root it runs apt-get; otherwise it prints the one command that a user with sudo needs.
 
 luminado_packages() {
-    local build="cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpulse-dev"
+    local build="cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpulse-dev pkgconf"
     case "$1" in
     build) echo "$build" ;;
-    test) echo "$build xvfb xauth pulseaudio pulseaudio-utils locales" ;;
+    test) echo "$build xvfb xauth pulseaudio pulseaudio-utils locales python3" ;;
     esac
 }
 

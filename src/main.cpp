@@ -1,4 +1,5 @@
 // Start-up: the application, its translations and face, and the window.
+#include "sound/cueplayer.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -64,7 +65,8 @@ int main(int argc, char *argv[])
     face.setPixelSize(16);
     QApplication::setFont(face);
 
-    Form1 window;
+    CuePlayer player([] { QApplication::beep(); });
+    Form1 window([&player] { player.play(); });
     FirstPaintLog firstPaint(std::getenv("LUMINADO_FIRST_PAINT_LOG"));
     if (std::getenv("LUMINADO_FIRST_PAINT_LOG"))
         window.installEventFilter(&firstPaint);

@@ -1,0 +1,64 @@
+// The cue sound: the program's own playback stream, fed by a worker thread.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// One stream is opened as the player is made and kept open: a stream opened per cue starts
+// late and may lose the first milliseconds. The worker keeps the stream fed with a few
+// milliseconds of silence at a time, so that a cue asked for now is written behind no more
+// than that and the sound server cannot run far ahead of the clock.
+//
+// In the mixer the stream is "合図" of "比例と反比例" (application.id "luminado", media.role
+// "event"). Without a sound server the player is silent and play() calls the fallback instead.
+//
+// For tests: when the environment variable LUMINADO_CUE_LOG names a file, play() writes one
+// line to it for each cue asked for, the CLOCK_MONOTONIC time of the request in whole
+// microseconds. Nothing is written otherwise.
+class CuePlayer {
+public:
+    enum class State {
+        Opening, // connecting to the sound server; cues asked for now are kept
+        Playing, // the stream is open
+        Silent,  // no sound server, or it went away: cues go to the fallback
+    };
+
+    // fallback sounds a cue when there is no stream; it is called on the thread that made the
+    // player.
+    explicit CuePlayer(std::function<void()> fallback);
+    ~CuePlayer();
+    CuePlayer(const CuePlayer &) = delete;
+    CuePlayer &operator=(const CuePlayer &) = delete;
+
+    // Asks for one cue and returns at once; the worker starts it within a few milliseconds.
+    // Cues asked for closer together than the tone's length overlap, each on its own time.
+    void play();
+
+    State state() const;
+
+    static constexpr int Rate = 48000;
+
+private:
+    void work();
+    void writeLog(int64_t microseconds);
+
+    std::function<void()> m_fallback;
+    // Lives on the thread that made the player: a fallback posted by the worker is delivered
+    // there, and dropped if the player is gone by then.
+    QObject m_home;
+    std::FILE *m_log = nullptr;
+    const std::vector<int16_t> m_tone;
+
+    mutable std::mutex m_mutex;
+    State m_state = State::Opening;
+    int m_pending = 0; // cues asked for that the worker has not started yet
+    bool m_stop = false;
+
+    std::thread m_worker; // last: it starts once everything above is ready
+};

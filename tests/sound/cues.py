@@ -1,0 +1,282 @@
+#!/usr/bin/python3
+"""The cue through a real sound server.
+
+Starts a private PulseAudio with one null sink, records the sink's monitor while the cuedrill
+helper plays a marker cue and a drill of 2 questions at pace 0.3 (3 cues each), and checks the
+recording against the helper's own log of cue requests (LUMINADO_CUE_LOG): every cue arrived,
+whole, at its pitch and on time; then the same with 音なし ticked, where only the marker sounds.
+Also checks that the player's stream carries the program's names in the mixer.
+
+Usage: cues.py CUEDRILL
+"""
+
+import array
+import math
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+RATE = 48000
+TONE_MS = 80.0     # the tone's length as the player makes it
+TONE_HZ = 880.0
+LENGTH_SLACK = 0.10  # a whole cue lasts the tone's length within this share
+ONSET_SLACK_MS = 15.0
+MARKER_BOUND_MS = 60.0
+CUES_PER_QUESTION = 3
+QUESTIONS = 2
+
+# A sample counts as sound above this share of full scale (the tone peaks at 0.35, the stream
+# is silent otherwise); cue edges are raised cosines, so the length measured at this level
+# falls short of the whole tone by well under a millisecond at each end.
+THRESHOLD = 0.02 * 32767
+# Sound separated by less than this is one cue (a sine passes zero twice a period).
+GAP_MS = 5.0
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def bursts(samples):
+    """(first, last) sample index of every run of sound in a recording."""
+    gap = int(RATE * GAP_MS / 1000)
+    found = []
+    start = last = None
+    for i, v in enumerate(samples):
+        if abs(v) >= THRESHOLD:
+            if start is None or i - last > gap:
+                if start is not None:
+                    found.append((start, last))
+                start = i
+            last = i
+    if start is not None:
+        found.append((start, last))
+    return found
+
+
+def pitch(samples, first, last):
+    """The frequency of a burst from its rising zero crossings."""
+    ups = [i for i in range(first + 1, last + 1) if samples[i - 1] < 0 <= samples[i]]
+    if len(ups) < 2:
+        return 0.0
+    return (len(ups) - 1) * RATE / (ups[-1] - ups[0])
+
+
+class Recording(threading.Thread):
+    """Reads the recorder's output into a file as it comes, and keeps the earliest time on
+    CLOCK_MONOTONIC at which the recording's first sample can have been rendered: a sample
+    that reached this script at time t, n samples into the recording, means sample 0 was
+    rendered at or before t - n / RATE, and the reads that came soonest bound it closest."""
+
+    def __init__(self, pipe, path):
+        super().__init__(daemon=True)
+        self.pipe = pipe
+        self.file = open(path, "wb")
+        self.frames = 0
+        self.start_us = None
+        self.start()
+
+    def run(self):
+        size = 0
+        while True:
+            chunk = os.read(self.pipe.fileno(), 4096)
+            now_us = time.monotonic_ns() // 1000
+            if not chunk:
+                break
+            self.file.write(chunk)
+            size += len(chunk)
+            self.frames = size // 2
+            bound = now_us - self.frames * 1e6 / RATE
+            if self.start_us is None or bound < self.start_us:
+                self.start_us = bound
+        self.file.close()
+
+
+def wait_for(predicate, seconds, step=0.05):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(step)
+    return predicate()
+
+
+class Server:
+    """A private PulseAudio: its own runtime dir, home and socket, one null sink."""
+
+    def __init__(self, root):
+        self.root = root
+        self.runtime = os.path.join(root, "runtime")
+        self.home = os.path.join(root, "home")
+        os.makedirs(self.runtime, mode=0o700)
+        os.makedirs(self.home)
+        self.socket = os.path.join(self.runtime, "native")
+        config = os.path.join(root, "server.pa")
+        with open(config, "w") as f:
+            f.write("load-module module-null-sink sink_name=cues rate=%d channels=1\n" % RATE)
+            f.write("load-module module-native-protocol-unix auth-anonymous=1 socket=%s\n"
+                    % self.socket)
+            f.write("set-default-sink cues\n")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, HOME=self.home,
+                        PULSE_SERVER="unix:" + self.socket,
+                        PULSE_CLIENTCONFIG=os.devnull)
+        self.env.pop("PULSE_PROP", None)
+        self.log = open(os.path.join(root, "server.log"), "w")
+        # -n: no default script, only ours. As root PulseAudio warns that it is meant for a
+        # user session and runs on; --system=false keeps it out of system mode, and the private
+        # runtime dir keeps it off any session's server.
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
+             "--use-pid-file=no", "--disable-shm=false", "--log-target=stderr",
+             "-F", config],
+            env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        if not wait_for(lambda: self.pactl("info").returncode == 0, 10):
+            self.stop()
+            raise RuntimeError("the sound server did not start; see " + self.log.name)
+
+    def pactl(self, *args):
+        return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True)
+
+    def sink_latency_us(self):
+        for line in self.pactl("list", "sinks").stdout.splitlines():
+            line = line.strip()
+            if line.startswith("Latency:"):
+                return int(line.split()[1])
+        return None
+
+    def stop(self):
+        stop_by_pid(self.process)
+        self.log.close()
+
+
+def stop_by_pid(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def play_drill(server, cuedrill, root, mute):
+    """Runs the helper with the sink's monitor recorded; returns (log, samples, inputs)."""
+    log_path = os.path.join(root, "cues-mute.log" if mute else "cues.log")
+    raw_path = os.path.join(root, "monitor-mute.raw" if mute else "monitor.raw")
+    recorder = subprocess.Popen(
+        ["parec", "--raw", "--format=s16le", "--rate=%d" % RATE, "--channels=1",
+         "--latency-msec=5", "-d", "cues.monitor"],
+        env=server.env, stdout=subprocess.PIPE)
+    reader = Recording(recorder.stdout, raw_path)
+    try:
+        # The monitor gives nothing until the recording stream is up.
+        if not wait_for(lambda: reader.frames > 0, 10):
+            raise RuntimeError("the monitor gave no data")
+        env = dict(server.env, LUMINADO_CUE_LOG=log_path)
+        env.setdefault("QT_QPA_PLATFORM", "offscreen")
+        helper = subprocess.Popen([cuedrill] + (["--mute"] if mute else []), env=env)
+        # The player's stream, as the mixer shows it, while the drill plays.
+        inputs = ""
+        if wait_for(lambda: "合図" in server.pactl("list", "sink-inputs").stdout, 10):
+            inputs = server.pactl("list", "sink-inputs").stdout
+        code = helper.wait(60)
+        check(code == 0, "the drill helper ran to its end (exit %d)" % code)
+        time.sleep(0.3)  # what the sink rendered last reaches the monitor
+    finally:
+        stop_by_pid(recorder)
+        reader.join()
+    log = []
+    if os.path.exists(log_path):
+        with open(log_path) as f:
+            log = [int(line) for line in f if line.strip()]
+    samples = array.array("h")
+    with open(raw_path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return log, samples, inputs, reader.start_us
+
+
+def measure(name, log, samples, expected, start_us):
+    """Checks the cues of one recording against the program's log of its requests."""
+    found = bursts(samples)
+    check(len(log) == expected, "%s: %d cues asked for, %d expected" % (name, len(log), expected))
+    check(len(found) == len(log),
+          "%s: %d cues recorded for %d asked for" % (name, len(found), len(log)))
+    if not found or len(found) != len(log):
+        return
+    # The recording's clock is lined up with the program's by the first cue, the marker, which
+    # the helper plays alone before the drill: the recording's sample index of its onset and
+    # its requested time in the log name the same moment. The monitor renders the sink in real
+    # time once its latency has settled, so from there a sample index is a time on the
+    # program's clock. What every cue shares (the player's own buffer and the sink's latency,
+    # a few milliseconds by the player's design) cancels out; what is measured is how late
+    # each drill cue starts against when the program asked for it, compared with the marker.
+    marker_sample, marker_us = found[0][0], log[0]
+    # The marker's own lateness, from when the recording's samples reached this script: only
+    # an upper bound (see Recording), so it is checked loosely; it would show a player that
+    # holds its cues behind a long buffer, which lining up on the marker cannot.
+    marker_late_ms = (start_us + marker_sample * 1e6 / RATE - marker_us) / 1000.0
+    print("     %s marker: at most %.1f ms after it was asked for" % (name, marker_late_ms))
+    check(marker_late_ms <= MARKER_BOUND_MS,
+          "%s marker sounds soon: at most %.1f ms late" % (name, marker_late_ms))
+    for n, ((first, last), asked_us) in enumerate(zip(found, log)):
+        length_ms = (last - first + 1) * 1000.0 / RATE
+        hz = pitch(samples, first, last)
+        late_ms = ((first - marker_sample) * 1e6 / RATE - (asked_us - marker_us)) / 1000.0
+        label = "marker" if n == 0 else "cue %d" % n
+        print("     %s %s: at %.1f ms, length %.1f ms, %.0f Hz, onset %+.1f ms" %
+              (name, label, first * 1000.0 / RATE, length_ms, hz, late_ms))
+        check(abs(length_ms - TONE_MS) <= TONE_MS * LENGTH_SLACK,
+              "%s %s is whole: %.1f ms" % (name, label, length_ms))
+        check(abs(hz - TONE_HZ) <= TONE_HZ * 0.02, "%s %s is the tone: %.0f Hz" % (name, label, hz))
+        check(abs(late_ms) <= ONSET_SLACK_MS,
+              "%s %s starts on its step: %+.1f ms" % (name, label, late_ms))
+
+
+def main():
+    cuedrill = os.path.abspath(sys.argv[1])
+    root = tempfile.mkdtemp(prefix="luminado-sound-")
+    server = Server(root)
+    quiet = None
+    try:
+        # An idle null sink renders up to seconds ahead of the clock, so the monitor would
+        # give a cue long before its time. A silent stream asking for a small latency keeps the
+        # sink rendering in small steps; the recording starts once the sink says so.
+        quiet = subprocess.Popen(
+            ["pacat", "--raw", "--format=s16le", "--rate=%d" % RATE, "--channels=1",
+             "--latency-msec=10", "--playback", "/dev/zero"], env=server.env)
+        settled = wait_for(lambda: (server.sink_latency_us() or 10**9) < 20000, 10)
+        check(settled, "the sink's latency settled: %s us" % server.sink_latency_us())
+
+        log, samples, inputs, start_us = play_drill(server, cuedrill, root, mute=False)
+        check('application.name = "比例と反比例"' in inputs, "the mixer names the program")
+        check('media.name = "合図"' in inputs, "the mixer names the stream")
+        check('application.id = "luminado"' in inputs, "the stream carries the program's id")
+        check('media.role = "event"' in inputs, "the stream is an event sound")
+        measure("sound on", log, samples, 1 + QUESTIONS * CUES_PER_QUESTION, start_us)
+
+        log, samples, _, start_us = play_drill(server, cuedrill, root, mute=True)
+        measure("音なし", log, samples, 1, start_us)
+    finally:
+        if quiet:
+            stop_by_pid(quiet)
+        server.stop()
+    if failures:
+        print("%d checks failed; the recordings are in %s" % (len(failures), root))
+        return 1
+    shutil.rmtree(root)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
