@@ -1,8 +1,51 @@
-// PLACEHOLDER: being written.
+// 反比例 / 比例定数: the whole constant of y = a / x, shown as a stacked fraction over χ.
 #include "core/drill.h"
 #include "questions.h"
+#include "steps.h"
+
+#include <QStringBuilder>
+
+using namespace Qt::StringLiterals;
 
 Task AskConstantInverse(Drill &d)
 {
+    Board &b = d.board;
+    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    b.show(Slot::Label2_1);
+    b.show(Slot::Label2_2);
+    b.setCaption(Slot::Label2_2, u"χ"_s);
+    b.setCaption(Slot::Label4_0, QString());
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+
+    float a = float(Int(d.NextRandom(), 9, 1));
+    if (d.NextRandom() < 0.4f)
+        a = -a;
+    d.ConstantA = a;
+
+    // The bar ends the formula line; a minus before it moves the whole fraction to the right.
+    if (a > 0) {
+        b.append(Slot::Label2_0, u" "_s);
+        b.append(Slot::Label2_0, u"－"_s);
+        b.setCaption(Slot::Label2_1, WideText(a));
+        b.setLeft(Slot::Label2_1, 315);
+        b.setLeft(Slot::Label2_2, 350);
+    } else {
+        b.append(Slot::Label2_0, u" -"_s);
+        b.append(Slot::Label2_0, u"－"_s);
+        b.setCaption(Slot::Label2_1, WideText(-a));
+        b.setLeft(Slot::Label2_1, 360);
+        b.setLeft(Slot::Label2_2, 400);
+    }
+
+    co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・", u"比例定数は ・・・");
+
+    if (d.Check1() != 0) {
+        // Read back now: a run started during the reveal may have left another constant, even
+        // the 0 of a unit fraction, which has no whole answer and leaves the line empty.
+        const auto answer = float(ToDouble(d.ConstantA));
+        if (answer != 0)
+            b.setCaption(Slot::Label4_0, ConstantAnswer(answer));
+    }
     co_await Delay(d.PaceMs());
 }

@@ -1,8 +1,53 @@
-// PLACEHOLDER: being written.
+// 反比例 / 式: a pair x, y of y = a / x on one line, answered by the formula with a = x·y over χ.
 #include "core/drill.h"
 #include "questions.h"
+#include "steps.h"
+
+#include <QStringBuilder>
+
+using namespace Qt::StringLiterals;
 
 Task AskFormulaInverse(Drill &d)
 {
+    Board &b = d.board;
+    // Only the captions: the fraction slots keep the visibility an earlier question left.
+    b.setCaption(Slot::Label4_0, QString());
+    b.setCaption(Slot::Label4_1, QString());
+    b.setCaption(Slot::Label4_2, QString());
+
+    float x = float(Int(d.NextRandom(), 5, 0) + 1);
+    if (d.NextRandom() < 0.5f)
+        x = -x;
+    d.ValueX = x;
+    // ConstantA holds y of the pair here; the constant itself is never stored.
+    float y = float(Int(d.NextRandom(), 8, 1));
+    if (d.NextRandom() < 0.4f)
+        y = -y;
+    d.ConstantA = y;
+    b.setCaption(Slot::Label2_0, PairLine(x, y));
+
+    co_await RevealDots(d);
+
+    if (d.Check1() != 0) {
+        b.setCaption(Slot::Label4_0, u"ｙ= "_s);
+        b.show(Slot::Label4_1);
+        b.setCaption(Slot::Label4_1, QString());
+        b.show(Slot::Label4_2);
+        b.setCaption(Slot::Label4_2, u"χ"_s);
+        // Read back now: a run started during the reveal may have left another pair.
+        const float a = float(ToDouble(d.ConstantA)) * float(ToDouble(d.ValueX));
+        if (a > 0) {
+            b.append(Slot::Label4_0, u"－"_s);
+            b.setCaption(Slot::Label4_1, WideText(a));
+            b.setLeft(Slot::Label4_1, 780);
+            b.setLeft(Slot::Label4_2, 820);
+        } else if (a < 0) {
+            b.append(Slot::Label4_0, u"-"_s);
+            b.append(Slot::Label4_0, u"－"_s);
+            b.setCaption(Slot::Label4_1, WideText(-a));
+            b.setLeft(Slot::Label4_1, 825);
+            b.setLeft(Slot::Label4_2, 870);
+        }
+    }
     co_await Delay(d.PaceMs());
 }

@@ -6,6 +6,8 @@
 
 #include <QStringBuilder>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3)
@@ -45,4 +47,29 @@ QString ConstantAnswer(float a)
     if (a > 0)
         return u"     "_s % WideText(a);
     return u"    -"_s % WideText(-a);
+}
+
+QString SignedWideText(const Number &v)
+{
+    return std::visit(
+        [](auto x) -> QString {
+            using Kind = decltype(x);
+            if constexpr (std::is_integral_v<Kind>) {
+                // Widened first, so that the magnitude of the most negative value fits.
+                const int64_t wide = x;
+                if (wide < 0)
+                    return u"-"_s % WideDigits(-wide);
+                return WideDigits(wide);
+            } else {
+                if (x < 0)
+                    return u"-"_s % WideText(Kind(-x));
+                return WideText(x);
+            }
+        },
+        v);
+}
+
+QString PairLine(const Number &x, const Number &y)
+{
+    return u"χ= "_s % SignedWideText(x) % u" のとき ｙ= "_s % SignedWideText(y) % u" ・"_s;
 }

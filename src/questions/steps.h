@@ -22,3 +22,10 @@ QString DirectFormulaTail(float a);
 
 // The answer line of a whole constant: five blanks and its digits, or four blanks and "-".
 QString ConstantAnswer(float a);
+
+// A whole number as the board writes it: the half-width "-" before the full-width digits of its
+// magnitude, so that the minus is never full-width; zero has no sign. The kind is kept.
+QString SignedWideText(const Number &v);
+
+// The question line of the formula kinds: "χ= " x " のとき ｙ= " y " ・", both signed.
+QString PairLine(const Number &x, const Number &y);
