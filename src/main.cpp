@@ -3,6 +3,7 @@
 #include "window/form1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -51,6 +52,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"luminado"_s);
     QApplication::setApplicationDisplayName(u"比例と反比例"_s);
     QApplication::setApplicationVersion(u"1.00"_s);
+    // The desktop matches the window to luminado.desktop by this name (the app id on Wayland).
+    QGuiApplication::setDesktopFileName(u"luminado"_s);
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
 
     // The program speaks Japanese whatever the desktop's language; so do Qt's own menus.

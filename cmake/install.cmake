@@ -1,0 +1,21 @@
+# Where an installed program finds its desktop entry, icons and software-centre record.
+
+# The sizes of the icon theme's PNGs, which the window's icon has as well.
+set(LUMINADO_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(LUMINADO_DATA ${PROJECT_SOURCE_DIR}/data)
+
+install(FILES ${LUMINADO_DATA}/luminado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+install(FILES ${LUMINADO_DATA}/icons/luminado.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size IN LISTS LUMINADO_ICON_SIZES)
+    install(FILES ${LUMINADO_DATA}/icons/hicolor/${size}x${size}/apps/luminado.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# Software centres look the record up by its component id.
+install(FILES ${LUMINADO_DATA}/luminado.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME jp.luminado.drill.metainfo.xml)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build directory, installs it with apt, opens the installed
+# program under a private X server, looks at its window, quits it and removes the package.
+# Usage: test_package.sh BUILD_DIR. Exits 77 (skipped) when not root.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+skip=77
+title='比例と反比例　by Mirabo'
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: installing the package needs root (apt-get install); run the tests as root"
+    exit $skip
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Two builds testing at once would install and remove the same package under each other.
+exec 9>/run/lock/luminado-package-test.lock
+flock -w 600 9 || fail "another package test holds /run/lock/luminado-package-test.lock"
+
+if dpkg-query -W -f='${Status}\n' luminado 2>/dev/null | grep -q '^install ok installed$'; then
+    echo "SKIP: luminado is already installed here; the test installs and removes it, so it"
+    echo "      leaves an installed copy alone (remove it with: apt-get remove luminado)"
+    exit $skip
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+installed=
+packages_before="$work/packages-before"
+
+cleanup() {
+    set +e
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ -n "$installed" ]; then
+        apt-get -o DPkg::Lock::Timeout=300 remove -y -q luminado >/dev/null
+        # Whatever the install pulled in as a dependency goes too.
+        dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' |
+            sort >"$work/packages-after"
+        extra=$(comm -13 "$packages_before" "$work/packages-after")
+        # shellcheck disable=SC2086
+        [ -n "$extra" ] && apt-get -o DPkg::Lock::Timeout=300 remove -y -q $extra >/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+echo "== building the package in $build"
+cmake --build "$build" --target luminado
+rm -f "$build"/luminado_*.deb
+(cd "$build" && cpack -G DEB) || fail "cpack"
+deb=$(ls "$build"/luminado_*.deb)
+[ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "expected one package, got: $deb"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 fonts-ipafont-gothic \
+    qt6-translations-l10n; do
+    echo "$depends" | grep -Eq "(^|, )$p( |,|$)" || fail "Depends lacks $p"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = luminado ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = 1.00 ] || fail "version"
+[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section"
+
+# The installed tree as software centres read it: metainfo, its desktop entry and icons together.
+dpkg-deb -x "$deb" "$work/tree"
+appstreamcli validate-tree --no-net --pedantic "$work/tree" || fail "appstreamcli validate-tree"
+
+echo "== installing $deb"
+dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' |
+    sort >"$packages_before"
+installed=yes
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q "$deb"
+dpkg -s luminado | grep '^Installed-Size:'
+
+for f in /usr/bin/luminado /usr/share/applications/luminado.desktop \
+    /usr/share/metainfo/jp.luminado.drill.metainfo.xml \
+    /usr/share/icons/hicolor/scalable/apps/luminado.svg /usr/share/doc/luminado/copyright; do
+    [ -s "$f" ] || fail "not installed: $f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    png=/usr/share/icons/hicolor/${size}x${size}/apps/luminado.png
+    [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "icon $png"
+done
+[ -x /usr/bin/luminado ] || fail "/usr/bin/luminado is not executable"
+desktop-file-validate /usr/share/applications/luminado.desktop || fail "installed desktop entry"
+if ldd /usr/bin/luminado | grep 'not found'; then fail "unresolved libraries"; fi
+
+echo "== starting /usr/bin/luminado under Xvfb"
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY
+echo "display $DISPLAY"
+
+QT_QPA_PLATFORM=xcb /usr/bin/luminado >"$work/app.log" 2>&1 &
+app_pid=$!
+
+wid=
+for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "luminado exited: $(cat "$work/app.log")"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no window named $title"
+echo "window $wid"
+
+# The desktop entry's StartupWMClass and Icon name this window.
+xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "luminado"$' ||
+    fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
+xprop -id "$wid" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window has no icon"
+
+geometry=$(xwininfo -id "$wid")
+x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
+y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
+w=$(echo "$geometry" | awk '/Width:/ { print $NF }')
+h=$(echo "$geometry" | awk '/Height:/ { print $NF }')
+[ "${w}x${h}" = 1108x598 ] || fail "window is ${w}x${h}"
+
+# The screen until the window's first frame shows: the green window around the yellow board.
+shot="$work/screen.png"
+pixel() { /usr/bin/convert "$shot" -format "%[pixel:p{$((x + $1)),$((y + $2))}]" info:; }
+shown=
+for _ in $(seq 50); do
+    import -display "$DISPLAY" -window root "$shot"
+    if [ "$(pixel 4 4)" = 'srgb(0,128,0)' ] && [ "$(pixel 600 400)" = 'srgb(255,255,128)' ]; then
+        shown=yes
+        break
+    fi
+    sleep 0.2
+done
+cp "$shot" "$build/package-screen.png"
+[ -n "$shown" ] || fail "window not painted: $(pixel 4 4) $(pixel 600 400), see $build/package-screen.png"
+# Labels, controls and text, not one flat colour.
+colours=$(identify -format '%k' "$shot")
+echo "screenshot $build/package-screen.png: $colours colours"
+[ "$colours" -ge 50 ] || fail "the screen has only $colours colours"
+
+echo "== quitting with 終了"
+xdotool mousemove --window "$wid" 1044 40 click 1
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "luminado still runs after 終了"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "luminado exited with $status: $(cat "$work/app.log")"
+
+echo "== removing the package"
+installed=
+apt-get -o DPkg::Lock::Timeout=300 remove -y -q luminado >/dev/null
+[ ! -e /usr/bin/luminado ] || fail "/usr/bin/luminado left behind"
+dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' |
+    sort >"$work/packages-after"
+extra=$(comm -13 "$packages_before" "$work/packages-after")
+# shellcheck disable=SC2086
+[ -z "$extra" ] || apt-get -o DPkg::Lock::Timeout=300 remove -y -q $extra >/dev/null
+echo "PASS"
