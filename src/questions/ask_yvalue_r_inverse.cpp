@@ -1,8 +1,32 @@
-// PLACEHOLDER: being written.
+// 反比例 / ｙの値R: the value of y = a / x at one x, with a fresh constant for every question.
 #include "core/drill.h"
 #include "questions.h"
+#include "steps.h"
+
+using namespace Qt::StringLiterals;
 
 Task AskYValueRInverse(Drill &d)
 {
+    Board &b = d.board;
+    b.setCaption(Slot::Label4_0, QString());
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+    InverseFormula(d);
+    d.Cue();
+
+    d.TableCol = int16_t(Int(d.NextRandom(), 6, 1));
+    int16_t x = InverseTableX(d);
+    if (d.NextRandom() < 0.4f)
+        x = int16_t(-x);
+    d.ValueX = x;
+    b.setCaption(Slot::Label3, InversePrompt(x));
+
+    // The formula's cue is followed at once by the prompt's: four cues against three waits.
+    d.Cue();
+    co_await RevealPromptDots(d);
+
+    // Read back now: a run started during the reveal may have drawn another question.
+    if (d.Check1() != 0)
+        InverseYAnswer(d);
     co_await Delay(d.PaceMs());
 }

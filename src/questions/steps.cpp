@@ -8,6 +8,12 @@
 
 #include <type_traits>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <variant>
+
 using namespace Qt::StringLiterals;
 
 Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3)
@@ -72,4 +78,93 @@ QString SignedWideText(const Number &v)
 QString PairLine(const Number &x, const Number &y)
 {
     return u"χ= "_s % SignedWideText(x) % u" のとき ｙ= "_s % SignedWideText(y) % u" ・"_s;
+}
+
+namespace {
+
+constexpr int LastIndex = 6;
+
+const Number &tableCell(const ValueTable &table, int row, int col)
+{
+    return table[std::size_t(std::clamp(row, 0, LastIndex))]
+                [std::size_t(std::clamp(col, 0, LastIndex))];
+}
+
+int16_t wholeCell(const ValueTable &table, int row, int col)
+{
+    const int16_t *value = std::get_if<int16_t>(&tableCell(table, row, col));
+    return value ? *value : int16_t(0);
+}
+
+} // namespace
+
+void InverseFormula(Drill &d)
+{
+    Board &b = d.board;
+    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    b.show(Slot::Label2_1);
+    b.show(Slot::Label2_2);
+    b.setCaption(Slot::Label2_2, u"χ"_s);
+    d.TableRow = int16_t(Int(d.NextRandom(), 7, 0));
+    int16_t a = wholeCell(d.InverseXTable, d.TableRow, 0);
+    if (d.NextRandom() < 0.4f)
+        a = int16_t(-a);
+    d.ConstantA = a;
+    if (a > 0) {
+        b.append(Slot::Label2_0, u" "_s);
+        b.append(Slot::Label2_0, u"－"_s);
+        b.setCaption(Slot::Label2_1, WideText(a));
+        b.setLeft(Slot::Label2_1, 315);
+        b.setLeft(Slot::Label2_2, 340);
+    } else {
+        b.append(Slot::Label2_0, u" -"_s);
+        b.append(Slot::Label2_0, u"－"_s);
+        b.setCaption(Slot::Label2_1, WideText(int16_t(-a)));
+        b.setLeft(Slot::Label2_1, 360);
+        b.setLeft(Slot::Label2_2, 390);
+    }
+}
+
+int16_t InverseTableX(const Drill &d)
+{
+    return wholeCell(d.InverseXTable, d.TableRow, d.TableCol);
+}
+
+QString InversePrompt(int16_t x)
+{
+    return (x < 0 ? u"χ = -"_s : u"χ = "_s) % WideDigits(std::abs(int64_t(x))) % u" のとき ・"_s;
+}
+
+Task RevealPromptDots(Drill &d)
+{
+    co_await Delay(d.PaceMs());
+    for (int dot = 2; dot <= 3; ++dot) {
+        d.board.append(Slot::Label3, u"・"_s);
+        d.Cue();
+        co_await Delay(d.PaceMs());
+    }
+}
+
+void InverseYAnswer(Drill &d)
+{
+    Board &b = d.board;
+    // Column 0 holds the constant, not a y; the column of a question is 1-6.
+    const Number &v = tableCell(d.InverseYTable, d.TableRow, std::max(int(d.TableCol), 1));
+    const bool negative = ToDouble(d.ValueX) * ToDouble(d.ConstantA) < 0;
+    const double value = ToDouble(v);
+    const double numerator = std::floor(value);
+    if (numerator == value) {
+        b.setCaption(Slot::Label4_0, (negative ? u" ｙ = -"_s : u" ｙ = "_s) % WideText(v));
+        return;
+    }
+    // A coded fraction n.d: the denominator comes out of the double only up to its last bits
+    // (2.3 gives 2.9999999999999982), and prints as the digit d through a double's 15 digits.
+    const float left = negative ? 885 : 835;
+    b.show(Slot::Label4_1);
+    b.show(Slot::Label4_2);
+    b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
+    b.setLeft(Slot::Label4_1, left);
+    b.setLeft(Slot::Label4_2, left + 45);
+    b.setCaption(Slot::Label4_1, WideText(numerator));
+    b.setCaption(Slot::Label4_2, WideText(10 * (value - numerator)));
 }

@@ -29,3 +29,23 @@ QString SignedWideText(const Number &v);
 
 // The question line of the formula kinds: "χ= " x " のとき ｙ= " y " ・", both signed.
 QString PairLine(const Number &x, const Number &y);
+
+// The formula y = a / x of the inverse y-value kinds: draws TableRow and the sign of its
+// constant, keeps the constant in ConstantA and writes "ｙ = －" or "ｙ = -－" on Label2(0), the
+// magnitude of a above the bar on Label2(1) and "χ" below it on Label2(2).
+void InverseFormula(Drill &d);
+
+// The x stored in the value tables at TableRow, TableCol (both kept inside the tables).
+int16_t InverseTableX(const Drill &d);
+
+// The first step of the prompt of the inverse y-value kinds: "χ = " or "χ = -", the digits of
+// |x| and " のとき ・".
+QString InversePrompt(int16_t x);
+
+// The first wait after a prompt is written, then twice a further "・" on Label3 followed by cue
+// and wait.
+Task RevealPromptDots(Drill &d);
+
+// The answer y = a / x of the inverse y-value kinds on Label4(0)-(2): its magnitude read from
+// InverseYTable at TableRow, TableCol, its sign that of ValueX × ConstantA, all read afresh.
+void InverseYAnswer(Drill &d);
