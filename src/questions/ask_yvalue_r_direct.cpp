@@ -1,8 +1,25 @@
-// PLACEHOLDER: being written.
+// 比例 / ｙの値R: the value of y at a given x, for a formula y = a·x drawn afresh every question.
 #include "core/drill.h"
 #include "questions.h"
+#include "steps.h"
 
 Task AskYValueRDirect(Drill &d)
 {
+    ClearDirectYAnswer(d);
+    DirectYFormula(d);
+
+    float x = float(Int(d.NextRandom(), 7, 0));
+    if (d.NextRandom() < 0.4f)
+        x = -x;
+    d.ValueX = x;
+    d.board.setCaption(Slot::Label3, DirectPrompt(x));
+
+    d.Cue();
+    co_await RevealPromptDots(d);
+
+    // The answer reads the question back from the drill's state: a run started during the
+    // reveal leaves its own last question there.
+    if (d.Check1() != 0)
+        DirectYAnswer(d);
     co_await Delay(d.PaceMs());
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <numeric>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -167,4 +168,101 @@ void InverseYAnswer(Drill &d)
     b.setLeft(Slot::Label4_2, left + 45);
     b.setCaption(Slot::Label4_1, WideText(numerator));
     b.setCaption(Slot::Label4_2, WideText(10 * (value - numerator)));
+}
+
+void ClearDirectYAnswer(Drill &d)
+{
+    Board &b = d.board;
+    b.setCaption(Slot::Label4_0, QString());
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+}
+
+void DirectYFormula(Drill &d)
+{
+    Board &b = d.board;
+    if (d.NextRandom() < 0.7f) {
+        b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+        b.hide(Slot::Label2_1);
+        b.hide(Slot::Label2_2);
+        float a = float(Int(d.NextRandom(), 6, 1));
+        if (d.NextRandom() < 0.4f)
+            a = -a;
+        d.ConstantA = a;
+        b.append(Slot::Label2_0, DirectFormulaTail(a));
+        return;
+    }
+    d.ConstantA = int16_t(0);
+    b.setCaption(Slot::Label2_0, u"ｙ = "_s);
+    b.show(Slot::Label2_1);
+    b.show(Slot::Label2_2);
+    if (d.NextRandom() < 0.4f) {
+        b.append(Slot::Label2_0, u"-"_s);
+        b.setLeft(Slot::Label2_1, 360);
+        b.setLeft(Slot::Label2_2, 408);
+        d.FracNum = int16_t(-1);
+    } else {
+        b.setLeft(Slot::Label2_1, 315);
+        b.setLeft(Slot::Label2_2, 358);
+        d.FracNum = int16_t(1);
+    }
+    b.append(Slot::Label2_0, u"－χ"_s);
+    b.setCaption(Slot::Label2_1, u"1"_s);
+    const float den = float(Int(d.NextRandom(), 4, 2));
+    d.FracDen = den;
+    b.setCaption(Slot::Label2_2, WideText(den));
+}
+
+QString DirectPrompt(float x)
+{
+    return u"χ = "_s % SignedWideText(x) % u" のとき ・"_s;
+}
+
+namespace {
+
+// y on the answer line alone. The fraction's labels are hidden again: a run started during the
+// reveal may have left a fraction of its own there.
+void directWholeY(Board &b, bool negative, const QString &magnitude)
+{
+    b.setCaption(Slot::Label4_0, (negative ? u" ｙ = -"_s : u" ｙ = "_s) % magnitude);
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+}
+
+} // namespace
+
+void DirectYAnswer(Drill &d)
+{
+    Board &b = d.board;
+    const double x = ToDouble(d.ValueX);
+    const double a = ToDouble(d.ConstantA);
+    if (a != 0) {
+        const float y = float(x) * float(a);
+        directWholeY(b, y < 0, WideText(std::fabs(y)));
+        return;
+    }
+
+    // Every number here is whole, but a run started during the reveal may have left values
+    // beyond the question's own ranges, or no denominator at all (a constant question marks its
+    // fraction with ConstantA 0 without one): then there is no answer to show.
+    const double num = x * ToDouble(d.FracNum);
+    const double den = ToDouble(d.FracDen);
+    const int64_t p = std::llround(std::fabs(num));
+    const int64_t q = std::llround(std::fabs(den));
+    if (q == 0)
+        return;
+    const bool negative = num / den < 0;
+    const int64_t g = std::gcd(p, q);
+    if (q == g) {
+        directWholeY(b, negative, WideDigits(p / g));
+        return;
+    }
+    const float left = negative ? 885 : 835;
+    b.show(Slot::Label4_1);
+    b.show(Slot::Label4_2);
+    b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
+    b.setLeft(Slot::Label4_1, left);
+    b.setLeft(Slot::Label4_2, left + 45);
+    b.setCaption(Slot::Label4_1, WideDigits(p / g));
+    b.setCaption(Slot::Label4_2, WideDigits(q / g));
 }

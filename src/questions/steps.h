@@ -49,3 +49,21 @@ Task RevealPromptDots(Drill &d);
 // The answer y = a / x of the inverse y-value kinds on Label4(0)-(2): its magnitude read from
 // InverseYTable at TableRow, TableCol, its sign that of ValueX × ConstantA, all read afresh.
 void InverseYAnswer(Drill &d);
+
+// Empties the answer of the direct y-value kinds: Label4(0) blank, Label4(1) and (2) hidden.
+void ClearDirectYAnswer(Drill &d);
+
+// The formula y = a·x of the direct y-value kinds: draws a whole constant ±1..6, kept in ConstantA
+// as a single and written as "ｙ =" and its tail, or a unit fraction ±1/d with d 2..5, kept as
+// ConstantA 0, FracNum ±1 and FracDen d, written as "ｙ = －χ" or "ｙ = -－χ" with "1" above the
+// bar and d below it.
+void DirectYFormula(Drill &d);
+
+// The first step of the prompt of the direct y-value kinds: "χ = " or "χ = -", the digits of |x|
+// and " のとき ・". A zero has no sign.
+QString DirectPrompt(float x);
+
+// The answer y = a·x of the direct y-value kinds on Label4(0)-(2), from ConstantA, FracNum, FracDen
+// and ValueX read afresh: a whole y on the answer line alone, a fractional one in lowest terms
+// stacked over the bar that ends the line.
+void DirectYAnswer(Drill &d);
