@@ -240,13 +240,13 @@ Question constantInverse(const Board &b, bool answered)
     return q;
 }
 
-Question formulaDirect(const Board &b, bool answered)
+Question formulaDirect(const Board &b, bool answered, bool presetsKept)
 {
     Question q;
     Reader r{b, {}};
     int64_t x = 0;
     int64_t y = 0;
-    if (!r.pairLine(x, y) || !r.captionIs(Slot::Label3, u"【比例】"_s, "Label3")) {
+    if (!r.pairLine(x, y) || (presetsKept && !r.captionIs(Slot::Label3, u"【比例】"_s, "Label3"))) {
         q.error = r.error;
         return q;
     }
@@ -291,13 +291,14 @@ Question formulaDirect(const Board &b, bool answered)
     return q;
 }
 
-Question formulaInverse(const Board &b, bool answered)
+Question formulaInverse(const Board &b, bool answered, bool presetsKept)
 {
     Question q;
     Reader r{b, {}};
     int64_t x = 0;
     int64_t y = 0;
-    if (!r.pairLine(x, y) || !r.captionIs(Slot::Label3, u"【反比例】"_s, "Label3")) {
+    if (!r.pairLine(x, y) ||
+        (presetsKept && !r.captionIs(Slot::Label3, u"【反比例】"_s, "Label3"))) {
         q.error = r.error;
         return q;
     }
@@ -383,7 +384,7 @@ QList<Kind> KindsOf(int option)
     return {};
 }
 
-Question ReadQuestion(Kind kind, const Board &board, bool answered)
+Question ReadQuestion(Kind kind, const Board &board, bool answered, bool presetsKept)
 {
     switch (kind) {
     case Kind::ConstantDirect:
@@ -391,9 +392,9 @@ Question ReadQuestion(Kind kind, const Board &board, bool answered)
     case Kind::ConstantInverse:
         return constantInverse(board, answered);
     case Kind::FormulaDirect:
-        return formulaDirect(board, answered);
+        return formulaDirect(board, answered, presetsKept);
     case Kind::FormulaInverse:
-        return formulaInverse(board, answered);
+        return formulaInverse(board, answered, presetsKept);
     case Kind::YValueRDirect:
     case Kind::YValueFDirect:
         return yValueDirect(board, answered);
@@ -404,11 +405,11 @@ Question ReadQuestion(Kind kind, const Board &board, bool answered)
     return {u"no such kind"_s, {}, 0, false};
 }
 
-Question ReadQuestion(int option, const Board &board, bool answered, Kind *side)
+Question ReadQuestion(int option, const Board &board, bool answered, Kind *side, bool presetsKept)
 {
     Question first;
     for (Kind kind : KindsOf(option)) {
-        Question q = ReadQuestion(kind, board, answered);
+        Question q = ReadQuestion(kind, board, answered, presetsKept);
         if (q.error.isEmpty()) {
             if (side)
                 *side = kind;

@@ -46,8 +46,10 @@ struct Question {
 QList<Kind> KindsOf(int option);
 
 // Reads the board after a question of the given kind; answered says whether the answer step
-// wrote it (Check1 was ticked then).
-Question ReadQuestion(Kind kind, const Board &board, bool answered);
+// wrote it (Check1 was ticked then). presetsKept says that nothing has run since the run's
+// presets: a run nested earlier leaves its own, which a formula kind does not write again.
+Question ReadQuestion(Kind kind, const Board &board, bool answered, bool presetsKept = true);
 
 // For a mixed option: the reading of whichever side the board shows.
-Question ReadQuestion(int option, const Board &board, bool answered, Kind *side = nullptr);
+Question ReadQuestion(int option, const Board &board, bool answered, Kind *side = nullptr,
+                      bool presetsKept = true);
