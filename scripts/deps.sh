@@ -26,3 +26,15 @@ luminado_install() {
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# Makes the named locale available (as root it is generated once); fails if it cannot be had.
+luminado_locale() {
+    locale -a 2>/dev/null | grep -qix "$(echo "$1" | sed 's/UTF-8/utf8/')" && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The locale $1 is missing; as root: sed -i 's/^# *$1/$1/' /etc/locale.gen && locale-gen" >&2
+        return 1
+    fi
+    sed -i "s/^# *$1 UTF-8/$1 UTF-8/" /etc/locale.gen
+    grep -q "^$1 UTF-8" /etc/locale.gen || echo "$1 UTF-8" >>/etc/locale.gen
+    locale-gen >/dev/null
+}
