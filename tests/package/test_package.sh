@@ -120,10 +120,16 @@ done
 [ -n "$wid" ] || fail "no window named $title"
 echo "window $wid"
 
-# The desktop entry's StartupWMClass and Icon name this window.
+# The desktop entry's StartupWMClass and Icon name this window; Qt may set the icon just after
+# the window appears.
 xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "luminado"$' ||
     fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
-xprop -id "$wid" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window has no icon"
+icon=
+for _ in $(seq 50); do
+    xprop -id "$wid" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' && icon=yes && break
+    sleep 0.1
+done
+[ -n "$icon" ] || fail "the window has no icon: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
 
 geometry=$(xwininfo -id "$wid")
 x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
