@@ -7,13 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The sign of a unit fraction is kept by the numerator's place alone.
-constexpr float NegativeNumeratorLeft = 360;
-
-} // namespace
-
 Task AskConstantDirect(Drill &d)
 {
     Board &b = d.board;
@@ -31,9 +24,6 @@ Task AskConstantDirect(Drill &d)
         b.append(Slot::Label2_0, DirectFormulaTail(a));
     } else {
         d.ConstantA = int16_t(0);
-        b.setCaption(Slot::Label2_0, u"ｙ = "_s);
-        b.show(Slot::Label2_1);
-        b.show(Slot::Label2_2);
         b.setCaption(Slot::Label4_0, QString());
         b.show(Slot::Label4_1);
         b.setLeft(Slot::Label4_1, 800);
@@ -41,16 +31,8 @@ Task AskConstantDirect(Drill &d)
         b.show(Slot::Label4_2);
         b.setLeft(Slot::Label4_2, 850);
         b.setCaption(Slot::Label4_2, QString());
-        if (d.NextRandom() < 0.4f) {
-            b.append(Slot::Label2_0, u"-"_s);
-            b.setLeft(Slot::Label2_1, NegativeNumeratorLeft);
-            b.setLeft(Slot::Label2_2, 408);
-        } else {
-            b.setLeft(Slot::Label2_1, 315);
-            b.setLeft(Slot::Label2_2, 358);
-        }
-        b.append(Slot::Label2_0, u"－χ"_s);
-        b.setCaption(Slot::Label2_1, u"1"_s);
+        // The sign is kept by the numerator's place alone: the answer reads it back.
+        UnitFractionFormula(d);
         const float den = float(Int(d.NextRandom(), 8, 2));
         b.setCaption(Slot::Label2_2, WideText(den));
     }

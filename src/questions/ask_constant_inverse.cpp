@@ -5,6 +5,8 @@
 
 #include <QStringBuilder>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 Task AskConstantInverse(Drill &d)
@@ -23,20 +25,7 @@ Task AskConstantInverse(Drill &d)
         a = -a;
     d.ConstantA = a;
 
-    // The bar ends the formula line; a minus before it moves the whole fraction to the right.
-    if (a > 0) {
-        b.append(Slot::Label2_0, u" "_s);
-        b.append(Slot::Label2_0, u"－"_s);
-        b.setCaption(Slot::Label2_1, WideText(a));
-        b.setLeft(Slot::Label2_1, 315);
-        b.setLeft(Slot::Label2_2, 350);
-    } else {
-        b.append(Slot::Label2_0, u" -"_s);
-        b.append(Slot::Label2_0, u"－"_s);
-        b.setCaption(Slot::Label2_1, WideText(-a));
-        b.setLeft(Slot::Label2_1, 360);
-        b.setLeft(Slot::Label2_2, 400);
-    }
+    StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), 350, 400);
 
     co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・", u"比例定数は ・・・");
 

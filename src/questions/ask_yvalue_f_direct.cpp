@@ -36,7 +36,7 @@ Task AskYValueFDirect(Drill &d)
     if (d.NextRandom() < 0.4f)
         x = -x;
     d.ValueX = x;
-    d.board.setCaption(Slot::Label3, DirectPrompt(x));
+    d.board.setCaption(Slot::Label3, ValuePrompt(x));
 
     co_await RevealPromptDots(d);
 

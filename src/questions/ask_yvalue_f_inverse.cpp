@@ -63,7 +63,7 @@ Task AskYValueFInverse(Drill &d)
     if (d.NextRandom() < 0.4f)
         x = int16_t(-x);
     d.ValueX = x;
-    b.setCaption(Slot::Label3, InversePrompt(x));
+    b.setCaption(Slot::Label3, ValuePrompt(x));
     co_await RevealPromptDots(d);
 
     // Read back now: a run started during the reveal may have drawn another question.

@@ -12,7 +12,7 @@ Task AskYValueRDirect(Drill &d)
     if (d.NextRandom() < 0.4f)
         x = -x;
     d.ValueX = x;
-    d.board.setCaption(Slot::Label3, DirectPrompt(x));
+    d.board.setCaption(Slot::Label3, ValuePrompt(x));
 
     d.Cue();
     co_await RevealPromptDots(d);

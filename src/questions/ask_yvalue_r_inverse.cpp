@@ -19,7 +19,7 @@ Task AskYValueRInverse(Drill &d)
     if (d.NextRandom() < 0.4f)
         x = int16_t(-x);
     d.ValueX = x;
-    b.setCaption(Slot::Label3, InversePrompt(x));
+    b.setCaption(Slot::Label3, ValuePrompt(x));
 
     // The formula's cue is followed at once by the prompt's: four cues against three waits.
     d.Cue();

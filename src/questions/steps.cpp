@@ -97,6 +97,29 @@ int16_t wholeCell(const ValueTable &table, int row, int col)
     return value ? *value : int16_t(0);
 }
 
+// y on the answer line alone. The fraction's labels are hidden again: a run started during the
+// reveal may have left a fraction of its own there.
+void wholeY(Board &b, bool negative, const QString &magnitude)
+{
+    b.setCaption(Slot::Label4_0, (negative ? u" ｙ = -"_s : u" ｙ = "_s) % magnitude);
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+}
+
+// y as a fraction stacked over the bar that ends the answer line; a minus before the bar moves
+// it to the right, and the denominator always stands 45 pixels right of the numerator.
+void fractionY(Board &b, bool negative, const QString &numerator, const QString &denominator)
+{
+    const float left = negative ? 885 : 835;
+    b.show(Slot::Label4_1);
+    b.show(Slot::Label4_2);
+    b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
+    b.setLeft(Slot::Label4_1, left);
+    b.setLeft(Slot::Label4_2, left + 45);
+    b.setCaption(Slot::Label4_1, numerator);
+    b.setCaption(Slot::Label4_2, denominator);
+}
+
 } // namespace
 
 void InverseFormula(Drill &d)
@@ -111,19 +134,18 @@ void InverseFormula(Drill &d)
     if (d.NextRandom() < 0.4f)
         a = int16_t(-a);
     d.ConstantA = a;
-    if (a > 0) {
-        b.append(Slot::Label2_0, u" "_s);
-        b.append(Slot::Label2_0, u"－"_s);
-        b.setCaption(Slot::Label2_1, WideText(a));
-        b.setLeft(Slot::Label2_1, 315);
-        b.setLeft(Slot::Label2_2, 340);
-    } else {
-        b.append(Slot::Label2_0, u" -"_s);
-        b.append(Slot::Label2_0, u"－"_s);
-        b.setCaption(Slot::Label2_1, WideText(int16_t(-a)));
-        b.setLeft(Slot::Label2_1, 360);
-        b.setLeft(Slot::Label2_2, 390);
-    }
+    StackedConstantFormula(b, a < 0, WideDigits(std::abs(int64_t(a))), 340, 390);
+}
+
+void StackedConstantFormula(Board &b, bool negative, const QString &magnitude, float chiLeft,
+                            float negativeChiLeft)
+{
+    // The bar ends the formula line; a minus before it moves the whole fraction to the right.
+    b.append(Slot::Label2_0, negative ? u" -"_s : u" "_s);
+    b.append(Slot::Label2_0, u"－"_s);
+    b.setCaption(Slot::Label2_1, magnitude);
+    b.setLeft(Slot::Label2_1, negative ? NegativeNumeratorLeft : 315);
+    b.setLeft(Slot::Label2_2, negative ? negativeChiLeft : chiLeft);
 }
 
 int16_t InverseTableX(const Drill &d)
@@ -131,9 +153,9 @@ int16_t InverseTableX(const Drill &d)
     return wholeCell(d.InverseXTable, d.TableRow, d.TableCol);
 }
 
-QString InversePrompt(int16_t x)
+QString ValuePrompt(const Number &x)
 {
-    return (x < 0 ? u"χ = -"_s : u"χ = "_s) % WideDigits(std::abs(int64_t(x))) % u" のとき ・"_s;
+    return u"χ = "_s % SignedWideText(x) % u" のとき ・"_s;
 }
 
 Task RevealPromptDots(Drill &d)
@@ -155,19 +177,12 @@ void InverseYAnswer(Drill &d)
     const double value = ToDouble(v);
     const double numerator = std::floor(value);
     if (numerator == value) {
-        b.setCaption(Slot::Label4_0, (negative ? u" ｙ = -"_s : u" ｙ = "_s) % WideText(v));
+        wholeY(b, negative, WideText(v));
         return;
     }
     // A coded fraction n.d: the denominator comes out of the double only up to its last bits
     // (2.3 gives 2.9999999999999982), and prints as the digit d through a double's 15 digits.
-    const float left = negative ? 885 : 835;
-    b.show(Slot::Label4_1);
-    b.show(Slot::Label4_2);
-    b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-    b.setLeft(Slot::Label4_1, left);
-    b.setLeft(Slot::Label4_2, left + 45);
-    b.setCaption(Slot::Label4_1, WideText(numerator));
-    b.setCaption(Slot::Label4_2, WideText(10 * (value - numerator)));
+    fractionY(b, negative, WideText(numerator), WideText(10 * (value - numerator)));
 }
 
 void ClearDirectYAnswer(Drill &d)
@@ -193,43 +208,31 @@ void DirectYFormula(Drill &d)
         return;
     }
     d.ConstantA = int16_t(0);
-    b.setCaption(Slot::Label2_0, u"ｙ = "_s);
-    b.show(Slot::Label2_1);
-    b.show(Slot::Label2_2);
-    if (d.NextRandom() < 0.4f) {
-        b.append(Slot::Label2_0, u"-"_s);
-        b.setLeft(Slot::Label2_1, 360);
-        b.setLeft(Slot::Label2_2, 408);
-        d.FracNum = int16_t(-1);
-    } else {
-        b.setLeft(Slot::Label2_1, 315);
-        b.setLeft(Slot::Label2_2, 358);
-        d.FracNum = int16_t(1);
-    }
-    b.append(Slot::Label2_0, u"－χ"_s);
-    b.setCaption(Slot::Label2_1, u"1"_s);
+    d.FracNum = int16_t(UnitFractionFormula(d) ? -1 : 1);
     const float den = float(Int(d.NextRandom(), 4, 2));
     d.FracDen = den;
     b.setCaption(Slot::Label2_2, WideText(den));
 }
 
-QString DirectPrompt(float x)
+bool UnitFractionFormula(Drill &d)
 {
-    return u"χ = "_s % SignedWideText(x) % u" のとき ・"_s;
+    Board &b = d.board;
+    b.setCaption(Slot::Label2_0, u"ｙ = "_s);
+    b.show(Slot::Label2_1);
+    b.show(Slot::Label2_2);
+    const bool negative = d.NextRandom() < 0.4f;
+    if (negative) {
+        b.append(Slot::Label2_0, u"-"_s);
+        b.setLeft(Slot::Label2_1, NegativeNumeratorLeft);
+        b.setLeft(Slot::Label2_2, 408);
+    } else {
+        b.setLeft(Slot::Label2_1, 315);
+        b.setLeft(Slot::Label2_2, 358);
+    }
+    b.append(Slot::Label2_0, u"－χ"_s);
+    b.setCaption(Slot::Label2_1, u"1"_s);
+    return negative;
 }
-
-namespace {
-
-// y on the answer line alone. The fraction's labels are hidden again: a run started during the
-// reveal may have left a fraction of its own there.
-void directWholeY(Board &b, bool negative, const QString &magnitude)
-{
-    b.setCaption(Slot::Label4_0, (negative ? u" ｙ = -"_s : u" ｙ = "_s) % magnitude);
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
-}
-
-} // namespace
 
 void DirectYAnswer(Drill &d)
 {
@@ -238,7 +241,7 @@ void DirectYAnswer(Drill &d)
     const double a = ToDouble(d.ConstantA);
     if (a != 0) {
         const float y = float(x) * float(a);
-        directWholeY(b, y < 0, WideText(std::fabs(y)));
+        wholeY(b, y < 0, WideText(std::fabs(y)));
         return;
     }
 
@@ -254,15 +257,8 @@ void DirectYAnswer(Drill &d)
     const bool negative = num / den < 0;
     const int64_t g = std::gcd(p, q);
     if (q == g) {
-        directWholeY(b, negative, WideDigits(p / g));
+        wholeY(b, negative, WideDigits(p / g));
         return;
     }
-    const float left = negative ? 885 : 835;
-    b.show(Slot::Label4_1);
-    b.show(Slot::Label4_2);
-    b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-    b.setLeft(Slot::Label4_1, left);
-    b.setLeft(Slot::Label4_2, left + 45);
-    b.setCaption(Slot::Label4_1, WideDigits(p / g));
-    b.setCaption(Slot::Label4_2, WideDigits(q / g));
+    fractionY(b, negative, WideDigits(p / g), WideDigits(q / g));
 }

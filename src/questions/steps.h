@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+class Board;
 class Drill;
 
 // Three reveal steps of a prompt: each sounds the cue, writes its caption into Label3 and waits
@@ -38,9 +39,22 @@ void InverseFormula(Drill &d);
 // The x stored in the value tables at TableRow, TableCol (both kept inside the tables).
 int16_t InverseTableX(const Drill &d);
 
-// The first step of the prompt of the inverse y-value kinds: "χ = " or "χ = -", the digits of
-// |x| and " のとき ・".
-QString InversePrompt(int16_t x);
+// The first step of the prompt of the y-value kinds: "χ = " or "χ = -", the digits of |x| and
+// " のとき ・". A zero has no sign.
+QString ValuePrompt(const Number &x);
+
+// The formula y = ±(1/d)·x of a unit fraction: "ｙ = " [-] "－χ" on Label2(0) with the half-width
+// "1" above the bar and its denominator's slot below it, both shown; draws the sign, which moves
+// the fraction to the right. Returns whether it is negative; the caller draws d.
+bool UnitFractionFormula(Drill &d);
+
+// The Left of a formula's numerator when a minus stands before its bar.
+inline constexpr float NegativeNumeratorLeft = 360;
+
+// The formula y = ±|a| / x as a stacked fraction: "ｙ =" and " " or " -" then the bar on
+// Label2(0), the magnitude of a above it and "χ" below it at the given Lefts.
+void StackedConstantFormula(Board &b, bool negative, const QString &magnitude, float chiLeft,
+                            float negativeChiLeft);
 
 // The first wait after a prompt is written, then twice a further "・" on Label3 followed by cue
 // and wait.
@@ -58,10 +72,6 @@ void ClearDirectYAnswer(Drill &d);
 // ConstantA 0, FracNum ±1 and FracDen d, written as "ｙ = －χ" or "ｙ = -－χ" with "1" above the
 // bar and d below it.
 void DirectYFormula(Drill &d);
-
-// The first step of the prompt of the direct y-value kinds: "χ = " or "χ = -", the digits of |x|
-// and " のとき ・". A zero has no sign.
-QString DirectPrompt(float x);
 
 // The answer y = a·x of the direct y-value kinds on Label4(0)-(2), from ConstantA, FracNum, FracDen
 // and ValueX read afresh: a whole y on the answer line alone, a fractional one in lowest terms
