@@ -28,9 +28,12 @@ constexpr uint32_t bytesOf(int ms)
 // The silence written while idle, and the step at which a new cue can join the stream.
 constexpr int ChunkMs = 4;
 constexpr std::size_t ChunkFrames = std::size_t(CuePlayer::Rate / 1000 * ChunkMs);
-// What the server holds ahead of the clock: the most a cue can wait behind silence. Small,
-// but several chunks, so a busy machine does not starve the stream in the middle of a tone.
-constexpr int TargetMs = 20;
+// What the server holds ahead of the clock: the most a cue can wait behind silence. Small, but
+// several chunks: the worker has no real-time priority, and on a busy machine a smaller buffer
+// ran dry in the middle of a tone (20 ms did under a load of three tasks per core, 30 ms
+// rarely). About half of it is the stream's own buffer, so a cue sounds some 15 ms after it
+// is asked for, below what a class would notice against the board.
+constexpr int TargetMs = 30;
 // Cues that can sound at once; more in one tone's length join the newest.
 constexpr std::size_t MostVoices = 4;
 

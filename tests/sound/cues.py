@@ -213,13 +213,16 @@ def measure(name, log, samples, expected, start_us):
     check(len(found) == len(log),
           "%s: %d cues recorded for %d asked for" % (name, len(found), len(log)))
     if not found or len(found) != len(log):
+        for first, last in found:
+            print("     %s: sound at %.1f ms for %.1f ms" %
+                  (name, first * 1000.0 / RATE, (last - first + 1) * 1000.0 / RATE))
         return
     # The recording's clock is lined up with the program's by the first cue, the marker, which
     # the helper plays alone before the drill: the recording's sample index of its onset and
     # its requested time in the log name the same moment. The monitor renders the sink in real
     # time once its latency has settled, so from there a sample index is a time on the
     # program's clock. What every cue shares (the player's own buffer and the sink's latency,
-    # a few milliseconds by the player's design) cancels out; what is measured is how late
+    # some 15 ms by the player's design) cancels out; what is measured is how late
     # each drill cue starts against when the program asked for it, compared with the marker.
     marker_sample, marker_us = found[0][0], log[0]
     # The marker's own lateness, from when the recording's samples reached this script: only
