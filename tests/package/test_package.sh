@@ -95,7 +95,7 @@ if ldd /usr/bin/luminado | grep 'not found'; then fail "unresolved libraries"; f
 
 echo "== starting /usr/bin/luminado under Xvfb"
 # Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -107,67 +107,83 @@ export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
 echo "display $DISPLAY"
 
-QT_QPA_PLATFORM=xcb /usr/bin/luminado >"$work/app.log" 2>&1 &
-app_pid=$!
+# Opens the window as COMMAND does (a line of the desktop entry, through a shell that execs it,
+# so the PID is the program's), looks at it at SCALE (in tenths) of its 1108 x 598 layout, and
+# quits it with 終了; NAME tags its screenshot in the build directory.
+open_window() {
+    local name=$1 scale=$2 command=$3
+    s() { echo $(($1 * scale / 10)); }
+    echo "== $name: $command"
+    QT_QPA_PLATFORM=xcb PATH="/usr/bin:$PATH" sh -c "exec $command" >"$work/app.log" 2>&1 &
+    app_pid=$!
 
-wid=
-for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "luminado exited: $(cat "$work/app.log")"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window named $title"
-echo "window $wid"
+    local wid=
+    for _ in $(seq 200); do
+        wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
+        [ -n "$wid" ] && break
+        kill -0 "$app_pid" 2>/dev/null || fail "luminado exited: $(cat "$work/app.log")"
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "no window named $title"
+    echo "window $wid"
 
-# The desktop entry's StartupWMClass and Icon name this window; Qt may set the icon just after
-# the window appears.
-xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "luminado"$' ||
-    fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
-icon=
-for _ in $(seq 50); do
-    xprop -id "$wid" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' && icon=yes && break
-    sleep 0.1
-done
-[ -n "$icon" ] || fail "the window has no icon: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
+    # The desktop entry's StartupWMClass and Icon name this window; Qt may set the icon just
+    # after the window appears.
+    xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "luminado"$' ||
+        fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
+    local icon=
+    for _ in $(seq 50); do
+        xprop -id "$wid" -notype _NET_WM_ICON | grep -q 'Icon ([0-9]* x [0-9]*)' && icon=yes && break
+        sleep 0.1
+    done
+    [ -n "$icon" ] || fail "the window has no icon: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
 
-geometry=$(xwininfo -id "$wid")
-x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
-y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
-w=$(echo "$geometry" | awk '/Width:/ { print $NF }')
-h=$(echo "$geometry" | awk '/Height:/ { print $NF }')
-[ "${w}x${h}" = 1108x598 ] || fail "window is ${w}x${h}"
+    local geometry x y w h
+    geometry=$(xwininfo -id "$wid")
+    x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
+    y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
+    w=$(echo "$geometry" | awk '/Width:/ { print $NF }')
+    h=$(echo "$geometry" | awk '/Height:/ { print $NF }')
+    [ "${w}x${h}" = "$(s 1108)x$(s 598)" ] || fail "window is ${w}x${h}"
 
-# The screen until the window's first frame shows: the green window around the yellow board.
-shot="$work/screen.png"
-pixel() { /usr/bin/convert "$shot" -format "%[pixel:p{$((x + $1)),$((y + $2))}]" info:; }
-shown=
-for _ in $(seq 50); do
-    import -display "$DISPLAY" -window root "$shot"
-    if [ "$(pixel 4 4)" = 'srgb(0,128,0)' ] && [ "$(pixel 600 400)" = 'srgb(255,255,128)' ]; then
-        shown=yes
-        break
-    fi
-    sleep 0.2
-done
-cp "$shot" "$build/package-screen.png"
-[ -n "$shown" ] || fail "window not painted: $(pixel 4 4) $(pixel 600 400), see $build/package-screen.png"
-# Labels, controls and text, not one flat colour.
-colours=$(identify -format '%k' "$shot")
-echo "screenshot $build/package-screen.png: $colours colours"
-[ "$colours" -ge 50 ] || fail "the screen has only $colours colours"
+    # The screen until the window's first frame shows: the green window around the yellow board.
+    local shot="$work/screen-$name.png" shown= colours
+    pixel() { /usr/bin/convert "$shot" -format "%[pixel:p{$((x + $(s $1))),$((y + $(s $2)))}]" info:; }
+    for _ in $(seq 50); do
+        import -display "$DISPLAY" -window root "$shot"
+        if [ "$(pixel 4 4)" = 'srgb(0,128,0)' ] && [ "$(pixel 600 400)" = 'srgb(255,255,128)' ]; then
+            shown=yes
+            break
+        fi
+        sleep 0.2
+    done
+    cp "$shot" "$build/package-$name.png"
+    [ -n "$shown" ] ||
+        fail "window not painted: $(pixel 4 4) $(pixel 600 400), see $build/package-$name.png"
+    # Labels, controls and text, not one flat colour.
+    colours=$(identify -format '%k' "$shot")
+    echo "screenshot $build/package-$name.png: $colours colours"
+    [ "$colours" -ge 50 ] || fail "the screen has only $colours colours"
 
-echo "== quitting with 終了"
-xdotool mousemove --window "$wid" 1044 40 click 1
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "luminado still runs after 終了"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "luminado exited with $status: $(cat "$work/app.log")"
+    echo "quitting with 終了"
+    xdotool mousemove --window "$wid" "$(s 1044)" "$(s 40)" click 1
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "luminado still runs after 終了"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "luminado exited with $status: $(cat "$work/app.log")"
+}
+
+entry=/usr/share/applications/luminado.desktop
+exec_line() { awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$entry"; }
+[ "$(exec_line 'Desktop Entry')" = luminado ] || fail "the entry runs $(exec_line 'Desktop Entry')"
+open_window screen 10 /usr/bin/luminado
+# The projector action opens the same window half as large again.
+open_window projector 15 "$(exec_line 'Desktop Action projector')"
 
 echo "== removing the package"
 installed=
