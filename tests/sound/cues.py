@@ -11,7 +11,6 @@ Usage: cues.py CUEDRILL
 """
 
 import array
-import math
 import os
 import shutil
 import signal
@@ -136,7 +135,7 @@ class Server:
         # runtime dir keeps it off any session's server.
         self.process = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
-             "--use-pid-file=no", "--disable-shm=false", "--log-target=stderr",
+             "--use-pid-file=no", "--log-target=stderr",
              "-F", config],
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         if not wait_for(lambda: self.pactl("info").returncode == 0, 10):
