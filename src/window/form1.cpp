@@ -4,9 +4,12 @@
 
 #include "layout.h"
 #include "run/drillrun.h"
+#include "screensaverinhibitor.h"
 #include "shape.h"
 #include "tables/inversetables.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,6 +72,20 @@ void sizeToCaption(QLabel *label)
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
+// Qt gives a plain top-level widget the role of a filler and a frame that of a window, so a
+// screen reader would miss the window and take the board for a second one.
+QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == u"Form1")
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == u"QFrame" && object->objectName() == u"Picture1")
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    return nullptr;
+}
+
 } // namespace
 
 Form1::Form1(std::function<void()> beep, QWidget *parent)
@@ -76,6 +93,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
       m_drill(Drill::Seams{this, &m_clock, [this] { return m_random(); },
                            beep ? std::move(beep) : [] { QApplication::beep(); }})
 {
+    QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
     setFixedSize(1108, 598);
@@ -100,6 +118,8 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
         }
         case ControlKind::Board: {
             m_picture1 = new QFrame(this);
+            // Named before anything asks for its accessible face: the face is made once.
+            m_picture1->setObjectName(row.name.toString());
             m_picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
             m_picture1->setFocusPolicy(Qt::StrongFocus);
             m_picture1->setAccessibleName(u"問題"_s);
@@ -159,6 +179,10 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     }
     m_options[0]->setChecked(true);
 
+    // A screen reader names the two boxes after the labels beside them.
+    findChild<QLabel *>(u"Label5"_s)->setBuddy(m_combo1);
+    findChild<QLabel *>(u"Label6"_s)->setBuddy(m_combo2);
+
     // The board's labels live in its area inside the border, in board pixels.
     auto *area = new QWidget(m_picture1);
     area->setObjectName(u"Picture1Area"_s);
@@ -185,6 +209,9 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     }
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
+    // The screen must not blank while the class is watching the board.
+    connect(this, &Form1::busyChanged, new ScreenSaverInhibitor(this),
+            &ScreenSaverInhibitor::setBusy);
     Load();
 }
 
