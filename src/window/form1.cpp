@@ -209,7 +209,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     }
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
-    // The screen must not blank while the class is watching the board.
+    // The screen must not blank while the learners are watching the board.
     connect(this, &Form1::busyChanged, new ScreenSaverInhibitor(this),
             &ScreenSaverInhibitor::setBusy);
     Load();

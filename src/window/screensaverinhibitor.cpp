@@ -27,10 +27,10 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(const QDBusConnection &bus, QObject *
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
     m_busy = false;
-    // The program may be ending: the hold is given back before it does, or it would stay
-    // with the service until the bus noticed the program gone (some services never do).
+    // The program may be ending: the hold is given back, and the service's answer waited
+    // for, while the process and its bus connection still live.
     if (QDBusPendingCallWatcher *asking = m_asking) {
-        // Delivers finished(), which takes the cookie, unless the reply was already queued.
+        // This delivers finished(), which takes the cookie; the call after it then does nothing.
         asking->waitForFinished();
         inhibited(asking);
     }
