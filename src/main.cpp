@@ -1,14 +1,12 @@
 // Start-up: the application, its translations and face, and the window.
 #include "sound/cueplayer.h"
 #include "window/form1.h"
+#include "window/japanese.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,12 +58,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(icon);
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
 
-    // The program speaks Japanese whatever the desktop's language; so do Qt's own menus.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Japanese), u"qtbase"_s, u"_"_s,
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    SpeakJapanese(app);
 
     QFont face;
     face.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s});

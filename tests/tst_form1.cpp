@@ -1,5 +1,7 @@
 // The window against its layout, its binding to the board, and a drill started by a click.
+#include "boardcheck.h"
 #include "window/form1.h"
+#include "window/japanese.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,6 +9,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -142,6 +145,11 @@ const Expected BoardSlots[] = {
     {u"Label4_2", "QLabel", u"２", {880, 280, 66, 97}, {255, 255, 128}, {255, 0, 0}, 96, true},
 };
 
+int PixelSizeOf(double pt)
+{
+    return int(pt * 4.0 / 3.0 + 0.5);
+}
+
 QString captionOf(QWidget *w)
 {
     if (auto *label = qobject_cast<QLabel *>(w))
@@ -171,11 +179,14 @@ private Q_SLOTS:
     void stackingOrder();
     void tabOrder();
     void startUpState();
+    void qtsOwnMenusAreJapanese();
     void optionsFormOneGroup();
     void labelSizesItselfToNewCaption();
     void typedPaceIsTakenAsTyped();
     void pauseButtonShowsIndicator();
     void startClickRunsDrillToItsEnd();
+    void everyOptionRunsThroughTheWindow_data();
+    void everyOptionRunsThroughTheWindow();
     void closeEndsDrill();
     void renderToPng();
 
@@ -329,6 +340,22 @@ void TestForm1::startUpState()
         QVERIFY2(m_form->findChild<QLabel *>(QString::fromLatin1(name))->isVisible(), name);
 }
 
+void TestForm1::qtsOwnMenusAreJapanese()
+{
+    QVERIFY(SpeakJapanese(*QCoreApplication::instance()));
+    auto *combo = m_form->findChild<QComboBox *>(u"Combo2"_s);
+    std::unique_ptr<QMenu> menu(combo->lineEdit()->createStandardContextMenu());
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(texts.join(u' ').contains(u"元に戻す"_s), qPrintable(texts.join(u' ')));
+    for (const QString &text : texts)
+        QVERIFY2(!text.contains(u"Undo"_s) && !text.contains(u"Paste"_s), qPrintable(text));
+}
+
 void TestForm1::optionsFormOneGroup()
 {
     auto *option0 = m_form->findChild<QRadioButton *>(u"Option1_0"_s);
@@ -410,6 +437,47 @@ void TestForm1::startClickRunsDrillToItsEnd()
     QVERIFY(!m_form->findChild<QLabel *>(u"Label4_0"_s)->text().isEmpty());
     QCOMPARE(m_beeps, 9);
     QCOMPARE(m_form->drill().QuestionNo, int64_t(4));
+}
+
+void TestForm1::everyOptionRunsThroughTheWindow_data()
+{
+    QTest::addColumn<int>("option");
+    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8})
+        QTest::addRow("Option1(%d)", option) << option;
+}
+
+void TestForm1::everyOptionRunsThroughTheWindow()
+{
+    QFETCH(int, option);
+    QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(option)),
+                      Qt::LeftButton);
+    m_form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0"_s);
+    m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"4"_s);
+    m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+    m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(true);
+    QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->drill().runs.idle(), 20000);
+
+    const Board &board = m_form->drill().board;
+    const Question q = ReadQuestion(option, board, true);
+    QVERIFY2(q.error.isEmpty(), qPrintable(q.error));
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第４問"_s);
+    // What the window shows is what the board holds.
+    const char *names[] = {"Label2_0", "Label2_1", "Label2_2", "Label3", "Label4_0",
+                           "Label4_1", "Label4_2", "Label8",   "Label9"};
+    for (int i = 0; i < SlotCount; ++i) {
+        const SlotState &slot = board[Slot(i)];
+        auto *label = m_form->findChild<QLabel *>(QString::fromLatin1(names[i]));
+        QCOMPARE(label->text(), slot.caption);
+        QCOMPARE(label->pos(), QPoint(qRound(slot.left), qRound(slot.top)));
+        QCOMPARE(label->isVisible(), slot.visible);
+        QCOMPARE(label->font().pixelSize(), PixelSizeOf(slot.fontPt));
+    }
+    m_form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"1.0"_s);
+    m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
+    m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
+    m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
+    QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_0"_s), Qt::LeftButton);
 }
 
 void TestForm1::closeEndsDrill()
