@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -51,6 +52,8 @@ int64_t monotonicNs()
     clock_gettime(CLOCK_MONOTONIC, &t);
     return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
+
+const int64_t ChildStart = monotonicNs(); // near enough to the process start
 
 void sleepMs(int ms)
 {
@@ -84,13 +87,27 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-long long residentBytes()
+// Resident pages of this process, and those of them not backed by a file (or shared memory).
+long long residentBytes(bool anonymousOnly = false)
 {
     std::ifstream in("/proc/self/statm");
     long long size = 0;
     long long resident = 0;
-    in >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    long long shared = 0;
+    in >> size >> resident >> shared;
+    return (anonymousOnly ? resident - shared : resident) * sysconf(_SC_PAGESIZE);
+}
+
+long long anonymousBytes()
+{
+    return residentBytes(true);
+}
+
+// Bytes handed out by malloc and not yet freed: growth here, unlike in RSS, is not page noise.
+long long heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return (long long)(info.uordblks + info.hblkhd);
 }
 
 long long peakResidentKiB(pid_t pid)
@@ -183,50 +200,70 @@ int childDrill(Form1 &window, double seconds)
     return QApplication::exec();
 }
 
-// Memory growth: a warm-up drill at pace 0, then the measured one.
-int childGrowth(Form1 &window)
+// Memory growth: a warm-up drill at pace 0, a pause until the start-up's aftermath is over, then
+// the measured drill. Qt's pooled threads of the start-up end 30 s after their last task, and
+// their exit faults in 64 KiB of libc's code (the kernel's fault-around): that is not the drill's.
+int childGrowth(Form1 &window, int questions)
 {
     control<QComboBox>(window, u"Combo1"_s)->setEditText(u"0"_s);
     auto *combo2 = control<QComboBox>(window, u"Combo2"_s);
     auto *start = control<QPushButton>(window, u"Command1"_s);
-    static int phase = 0;
-    static long long before = 0;
-    static int64_t began = 0;
-    QObject::connect(&window, &Form1::busyChanged, &window, [&window, combo2, start](bool busy) {
+    struct Sample {
+        long long resident = 0;
+        long long anonymous = 0;
+        long long heap = 0;
+        int64_t at = 0;
+    };
+    static Sample before;
+    static bool measuring = false;
+    const auto sample = [] {
+        return Sample{residentBytes(), anonymousBytes(), heapInUse(), monotonicNs()};
+    };
+    const auto measure = [&window, combo2, start, questions, sample] {
+        measuring = true;
+        combo2->setEditText(QString::number(questions));
+        before = sample();
+        start->click();
+    };
+    QObject::connect(&window, &Form1::busyChanged, &window, [&window, measure, sample](bool busy) {
         if (busy)
             return;
         // Go on from the event loop, not from inside the run stack that just emptied.
-        QTimer::singleShot(0, &window, [&window, combo2, start] {
-            if (phase == 0) {
-                phase = 1;
-                before = residentBytes();
-                combo2->setEditText(QString::number(GrowthQuestions));
-                began = monotonicNs();
-                start->click();
-                return;
-            }
-            const int64_t took = monotonicNs() - began;
-            std::printf("rss_before %lld\nrss_after %lld\nquestions %lld\nseconds %.6f\n", before,
-                        residentBytes(), (long long)(window.drill().QuestionNo - 1),
-                        double(took) * 1e-9);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
+        if (!measuring) {
+            const int64_t settled = ChildStart + 35'000'000'000;
+            QTimer::singleShot(int(std::max<int64_t>(0, settled - monotonicNs()) / 1'000'000),
+                               &window, measure);
+            return;
+        }
+        const Sample after = sample();
+        std::printf("rss_growth %lld\nanon_growth %lld\nheap_growth %lld\nquestions %lld\n"
+                    "seconds %.6f\n",
+                    after.resident - before.resident, after.anonymous - before.anonymous,
+                    after.heap - before.heap, (long long)(window.drill().QuestionNo - 1),
+                    double(after.at - before.at) * 1e-9);
+        std::fflush(stdout);
+        QTimer::singleShot(0, &window, &QCoreApplication::quit);
     });
     combo2->setEditText(QString::number(WarmUpQuestions));
     start->click();
     return QApplication::exec();
 }
 
+// The optional number after the mode: the seconds of the drill or the questions of the growth.
 int child(int argc, char *argv[], const std::string &mode)
 {
+    const double amount = argc >= 4 ? std::atof(argv[3]) : 0;
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) // as the program's start-up does
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "200");
     QApplication app(argc, argv);
     dressLikeTheProgram();
     Form1 window([] {}); // the cue is sound, not load on this process
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return mode == "drill" ? childDrill(window, DrillSeconds) : childGrowth(window);
+    if (mode == "drill")
+        return childDrill(window, amount > 0 ? amount : DrillSeconds);
+    return childGrowth(window, amount > 0 ? int(amount) : GrowthQuestions);
 }
 
 // --- the driver --------------------------------------------------------------------------
@@ -472,8 +509,7 @@ int driver(const std::string &self)
     const double lateMedian = lateUs.empty() ? std::nan("") : median(lateUs);
     const double lateP99 = pick(0.99);
     const double lateMax = lateUs.empty() ? std::nan("") : lateUs.back();
-    const double growthKiB =
-        (valueOf(growth, "rss_after") - valueOf(growth, "rss_before")) / 1024.0;
+    const double growthKiB = valueOf(growth, "rss_growth") / 1024.0;
 
     double load = 0;
     if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
@@ -492,26 +528,28 @@ int driver(const std::string &self)
     std::printf("| peak RSS (VmHWM), median of %d | %.1f MiB | %.1f MiB | ratio %.2f | ≤ 1.5 | "
                 "%s |\n",
                 Launches, hwmL / 1024, hwmB / 1024, hwmL / hwmB, verdict(hwmL / hwmB, 1.5));
-    std::printf("| CPU, %.0f s drill at pace 0.2 (utime+stime) | %.3f %% of a core | | %.3f %% "
-                "| ≤ 0.5 %% | %s |\n",
-                wall, clockShare, cpuShare, verdict(cpuShare, 0.5));
+    std::printf("| CPU, %.0f s drill at pace 0.2 | %.2f s utime+stime | | %.3f %% of a core | "
+                "≤ 0.5 %% | %s |\n",
+                wall, valueOf(drill, "proc_cpu"), cpuShare, verdict(cpuShare, 0.5));
     std::printf("| step lateness, median of %zu steps | | | %.0f µs | ≤ 1000 µs | %s |\n",
                 lateUs.size(), lateMedian, verdict(lateMedian, 1000));
     std::printf("| step lateness, p99 | | | %.0f µs | ≤ 3000 µs | %s |\n", lateP99,
                 verdict(lateP99, 3000));
     std::printf("| step lateness, maximum | | | %.0f µs | | |\n", lateMax);
-    std::printf("| RSS growth over %.0f questions at pace 0, after %d | | | %.0f KiB | ≤ 64 KiB | "
-                "%s |\n",
-                valueOf(growth, "questions"), WarmUpQuestions, growthKiB, verdict(growthKiB, 64));
+    std::printf("| RSS growth over %.0f questions at pace 0, after %d | anonymous %+.0f KiB, "
+                "malloc in use %+.0f KiB | | %.0f KiB | ≤ 64 KiB | %s |\n",
+                valueOf(growth, "questions"), WarmUpQuestions,
+                valueOf(growth, "anon_growth") / 1024, valueOf(growth, "heap_growth") / 1024,
+                growthKiB, verdict(growthKiB, 64));
     std::printf("\nStart-up in ms, luminado:");
     for (double v : startL)
         std::printf(" %.1f", v);
     std::printf("\nStart-up in ms, baseline:");
     for (double v : startB)
         std::printf(" %.1f", v);
-    std::printf("\nThe CPU column \"luminado\" is CLOCK_PROCESS_CPUTIME_ID over the same span; the "
-                "figure is /proc/PID/stat in clock ticks.\n%.0f questions at pace 0 took %.1f s.\n",
-                valueOf(growth, "questions"), valueOf(growth, "seconds"));
+    std::printf("\nDrill CPU by CLOCK_PROCESS_CPUTIME_ID: %.3f %% of a core. %.0f questions at "
+                "pace 0 took %.1f s.\n",
+                clockShare, valueOf(growth, "questions"), valueOf(growth, "seconds"));
     return 0;
 }
 
@@ -521,12 +559,12 @@ int main(int argc, char *argv[])
 {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv, argv[2]);
-    std::string self = argv[0];
-    if (self.find('/') == std::string::npos)
-        self = "/proc/self/exe";
-    char resolved[4096];
-    const ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-    if (n > 0)
-        self.assign(resolved, std::size_t(n));
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        std::perror("/proc/self/exe");
+        return 1;
+    }
+    self[n] = 0;
     return driver(self);
 }

@@ -46,6 +46,11 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // Qt draws glyphs above 64 px as outlines, afresh at every paint. The board's captions (60 and
+    // 72 pt: 80 and 96 px, twice that on a 2x screen) are repainted at every reveal step, so their
+    // glyphs are kept in the glyph cache instead: that halves the CPU of a running drill.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "200");
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"luminado"_s);
     QApplication::setApplicationDisplayName(u"比例と反比例"_s);

@@ -1,24 +1,35 @@
-// The clock of the running program: a monotonic counter and a precise single-shot timer.
+// The clock of the running program: a monotonic counter and a precise single-shot wake-up.
 #pragma once
 
 #include "clock.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
+
+#include <memory>
+
+class QSocketNotifier;
 
 class SteadyClock final : public Clock {
 public:
     SteadyClock();
+    ~SteadyClock() override;
+    SteadyClock(const SteadyClock &) = delete;
+    SteadyClock &operator=(const SteadyClock &) = delete;
+
     int64_t now() const override;
     void wakeAt(int64_t deadline, std::function<void()> wake) override;
     void cancel() override;
 
     // Nanoseconds on the same counter, for measuring how late a wake-up came.
-    int64_t nowNs() const { return m_elapsed.nsecsElapsed(); }
+    int64_t nowNs() const;
 
 private:
-    QElapsedTimer m_elapsed;
-    QTimer m_timer;
+    void fire();
+
+    int64_t m_origin = 0; // CLOCK_MONOTONIC nanoseconds at which now() reads 0
+    int m_timerFd = -1;   // a timerfd aimed at the deadline's nanosecond; -1 where there is none
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_timer; // for deadlines already passed, and where there is no timerfd
     std::function<void()> m_wake;
     int64_t m_deadline = 0;
 };
