@@ -1,48 +1,15 @@
-// Start-up: the application, its translations and face, and the window.
+// Start-up: the application, its name, icon, style, translations and face, and the window.
 #include "sound/cueplayer.h"
+#include "window/firstpaintlog.h"
 #include "window/form1.h"
 #include "window/japanese.h"
+#include "window/layout.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QStyleFactory>
-#include <QTimer>
-
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// For the start-up benchmark only: with LUMINADO_FIRST_PAINT_LOG set, the CLOCK_MONOTONIC time
-// in nanoseconds once the window's first frame has been painted and flushed is written there.
-class FirstPaintLog : public QObject {
-public:
-    explicit FirstPaintLog(const char *path) : m_path(path) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // The frame is flushed when this paint pass ends; the next turn of the loop is after.
-            QTimer::singleShot(0, this, [this] {
-                timespec t{};
-                clock_gettime(CLOCK_MONOTONIC, &t);
-                if (FILE *f = std::fopen(m_path, "w")) {
-                    std::fprintf(f, "%lld\n", (long long)t.tv_sec * 1'000'000'000LL + t.tv_nsec);
-                    std::fclose(f);
-                }
-            });
-        }
-        return false;
-    }
-
-private:
-    const char *m_path;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -65,16 +32,11 @@ int main(int argc, char *argv[])
 
     SpeakJapanese(app);
 
-    QFont face;
-    face.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s});
-    face.setPixelSize(16);
-    QApplication::setFont(face);
+    QApplication::setFont(Face(12));
 
     CuePlayer player([] { QApplication::beep(); });
     Form1 window([&player] { player.play(); });
-    FirstPaintLog firstPaint(std::getenv("LUMINADO_FIRST_PAINT_LOG"));
-    if (std::getenv("LUMINADO_FIRST_PAINT_LOG"))
-        window.installEventFilter(&firstPaint);
+    FirstPaintLog firstPaint(&window);
     window.show();
     return QApplication::exec();
 }

@@ -26,16 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont faceAt(double pt, bool bold)
-{
-    QFont font;
-    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s,
-                      u"Noto Sans CJK JP"_s, u"sans-serif"_s});
-    font.setPixelSize(PixelSize(pt));
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
 void paint(QWidget *w, QColor back, QColor text, bool opaque)
 {
     QPalette palette = w->palette();
@@ -97,7 +87,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     setObjectName(u"Form1"_s);
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
     setFixedSize(1108, 598);
-    setFont(faceAt(12, false));
+    setFont(Face(12, false));
     paint(this, QColor(0, 128, 0), QColor(), true);
 
     auto *group = new QButtonGroup(this);
@@ -171,7 +161,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
         w->setObjectName(row.name.toString());
         w->setGeometry(row.place);
         if (row.pt > 0)
-            w->setFont(faceAt(row.pt, row.bold));
+            w->setFont(Face(row.pt, row.bold));
         if (row.kind != ControlKind::Shape)
             paint(w, row.back, row.text, row.opaque);
         if (row.sizing == Sizing::ToCaption)
@@ -293,7 +283,7 @@ void Form1::showSlot(Slot slot)
         *std::find_if(BoardLabels().begin(), BoardLabels().end(),
                       [label](const ControlRow &r) { return r.name == label->objectName(); });
     label->setText(state.caption);
-    label->setFont(faceAt(state.fontPt, row.bold));
+    label->setFont(Face(state.fontPt, row.bold));
     label->move(qRound(state.left), qRound(state.top));
     if (row.sizing == Sizing::ToCaption)
         sizeToCaption(label);

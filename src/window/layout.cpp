@@ -3,6 +3,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using K = ControlKind;
@@ -137,6 +139,16 @@ constexpr std::array<QStringView, 19> Tabs{
 };
 
 } // namespace
+
+QFont Face(double pt, bool bold)
+{
+    QFont font;
+    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s,
+                      u"Noto Sans CJK JP"_s, u"sans-serif"_s});
+    font.setPixelSize(PixelSize(pt));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
 
 std::span<const ControlRow> WindowControls()
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QStringView>
 
@@ -41,3 +42,7 @@ constexpr int PixelSize(double pt)
 {
     return int(pt * 4.0 / 3.0 + 0.5);
 }
+
+// The window's face at pt points (at 96 dpi): the first installed of the faces the layout was
+// made for.
+QFont Face(double pt, bool bold = false);
