@@ -184,7 +184,9 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
                                                              : Qt::AlignLeft | Qt::AlignTop);
         label->resize(row.place.size());
         paint(label, row.back, row.text, row.opaque);
-        m_slots[std::size_t(slotNamed(row.name))] = label;
+        const auto slot = std::size_t(slotNamed(row.name));
+        m_slots[slot] = label;
+        m_slotSizing[slot] = row.sizing;
     }
     connect(&m_drill.board, &Board::changed, this, &Form1::showSlot);
     for (int i = 0; i < SlotCount; ++i)
@@ -279,13 +281,11 @@ void Form1::showSlot(Slot slot)
 {
     const SlotState &state = m_drill.board[slot];
     QLabel *label = m_slots[std::size_t(slot)];
-    const ControlRow &row =
-        *std::find_if(BoardLabels().begin(), BoardLabels().end(),
-                      [label](const ControlRow &r) { return r.name == label->objectName(); });
     label->setText(state.caption);
-    label->setFont(Face(state.fontPt, row.bold));
+    if (label->font().pixelSize() != PixelSize(state.fontPt))
+        label->setFont(Face(state.fontPt));
     label->move(qRound(state.left), qRound(state.top));
-    if (row.sizing == Sizing::ToCaption)
+    if (m_slotSizing[std::size_t(slot)] == Sizing::ToCaption)
         sizeToCaption(label);
     label->setVisible(state.visible);
 }

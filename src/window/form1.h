@@ -5,6 +5,7 @@
 #include "core/drill.h"
 #include "core/seededrandom.h"
 #include "core/steadyclock.h"
+#include "layout.h"
 
 #include <QWidget>
 
@@ -54,6 +55,7 @@ private:
 
     QFrame *m_picture1 = nullptr;
     std::array<QLabel *, SlotCount> m_slots{};
+    std::array<Sizing, SlotCount> m_slotSizing{};
     std::array<QRadioButton *, 11> m_options{};
     QComboBox *m_combo1 = nullptr;
     QComboBox *m_combo2 = nullptr;
