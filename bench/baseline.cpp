@@ -1,5 +1,5 @@
 // The start-up baseline: the smallest Qt Widgets window, one label, built like the program.
-#include "window/firstpaintlog.h"
+#include "window/firstframe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QLabel label(u"ルミナド"_s);
-    FirstPaintLog firstPaint(&label);
+    FirstFrame firstFrame(&label, LogFirstFrame);
     label.show();
     return QApplication::exec();
 }

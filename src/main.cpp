@@ -1,6 +1,6 @@
 // Start-up: the application, its name, icon, style, translations and face, and the window.
 #include "sound/cueplayer.h"
-#include "window/firstpaintlog.h"
+#include "window/firstframe.h"
 #include "window/form1.h"
 #include "window/japanese.h"
 #include "window/layout.h"
@@ -24,10 +24,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(u"1.00"_s);
     // The desktop matches the window to luminado.desktop by this name (the app id on Wayland).
     QGuiApplication::setDesktopFileName(u"luminado"_s);
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
 
     SpeakJapanese(app);
@@ -36,7 +32,15 @@ int main(int argc, char *argv[])
 
     CuePlayer player([] { QApplication::beep(); });
     Form1 window([&player] { player.play(); });
-    FirstPaintLog firstPaint(&window);
+    // The icon waits for the first frame: decoding its images loads Qt's image plugins, which
+    // would hold the window back by some milliseconds.
+    FirstFrame firstFrame(&window, [] {
+        LogFirstFrame();
+        QIcon icon;
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
+    });
     window.show();
     return QApplication::exec();
 }
