@@ -531,7 +531,8 @@ int driver(const std::string &self)
     std::printf("| CPU, %.0f s drill at pace 0.2 | %.2f s utime+stime | | %.3f %% of a core | "
                 "≤ 0.5 %% | %s |\n",
                 wall, valueOf(drill, "proc_cpu"), cpuShare, verdict(cpuShare, 0.5));
-    std::printf("| step lateness (ended − began − requested), median of %zu steps | | | %.0f µs | ≤ 1000 µs | %s |\n",
+    std::printf("| step lateness (ended − began − requested), median of %zu steps | | | %.0f µs | "
+                "≤ 1000 µs | %s |\n",
                 lateUs.size(), lateMedian, verdict(lateMedian, 1000));
     std::printf("| step lateness, p99 | | | %.0f µs | ≤ 3000 µs | %s |\n", lateP99,
                 verdict(lateP99, 3000));
