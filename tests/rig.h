@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <deque>
 #include <optional>
@@ -128,3 +129,36 @@ struct Rig {
     float left(Slot s) const { return drill.board.left(s); }
     bool visible(Slot s) const { return drill.board.visible(s); }
 };
+
+// The answer slots as a question leaves them: the answer line, and the stacked fraction's
+// numerator and denominator at their Lefts, or both labels hidden when there is no fraction.
+inline void CompareAnswerSlots(const Rig &rig, const QString &line,
+                               const QStringList &fraction = {}, float numeratorLeft = 0,
+                               float denominatorLeft = 0)
+{
+    QCOMPARE(rig.caption(Slot::Label4_0), line);
+    const bool stacked = !fraction.isEmpty();
+    QCOMPARE(rig.visible(Slot::Label4_1), stacked);
+    QCOMPARE(rig.visible(Slot::Label4_2), stacked);
+    if (!stacked)
+        return;
+    QCOMPARE(rig.caption(Slot::Label4_1), fraction[0]);
+    QCOMPARE(rig.caption(Slot::Label4_2), fraction[1]);
+    QCOMPARE(rig.left(Slot::Label4_1), numeratorLeft);
+    QCOMPARE(rig.left(Slot::Label4_2), denominatorLeft);
+}
+
+// A y answer given as "p" or "p/q": on the answer line alone, or stacked over the bar, in the
+// places of a positive or a negative answer.
+inline void CompareYAnswer(const Rig &rig, const QString &cell, bool negative)
+{
+    const QStringList parts = cell.split(u'/');
+    if (parts.size() == 1) {
+        CompareAnswerSlots(rig, (negative ? QStringLiteral(" ｙ = -") : QStringLiteral(" ｙ = ")) +
+                                    WideDigits(parts[0].toInt()));
+        return;
+    }
+    CompareAnswerSlots(rig, negative ? QStringLiteral(" ｙ = -－") : QStringLiteral(" ｙ = －"),
+                       {WideDigits(parts[0].toInt()), WideDigits(parts[1].toInt())},
+                       negative ? 885.0f : 835.0f, negative ? 930.0f : 880.0f);
+}

@@ -216,16 +216,7 @@ void TestAskYValueRDirect::question()
     QCOMPARE(rig.drill.LastValueX, int16_t(-3));
     QCOMPARE(rig.drill.QuestionNo, int64_t(4));
 
-    QCOMPARE(rig.caption(Slot::Label4_0), answer);
-    const bool fractionalAnswer = !answerFraction.isEmpty();
-    QCOMPARE(rig.visible(Slot::Label4_1), fractionalAnswer);
-    QCOMPARE(rig.visible(Slot::Label4_2), fractionalAnswer);
-    if (fractionalAnswer) {
-        QCOMPARE(rig.caption(Slot::Label4_1), answerFraction[0]);
-        QCOMPARE(rig.caption(Slot::Label4_2), answerFraction[1]);
-        QCOMPARE(rig.left(Slot::Label4_1), answerLefts[0]);
-        QCOMPARE(rig.left(Slot::Label4_2), answerLefts[1]);
-    }
+    CompareAnswerSlots(rig, answer, answerFraction, answerLefts.value(0), answerLefts.value(1));
 }
 
 void TestAskYValueRDirect::fractionInLowestTerms_data()
@@ -268,21 +259,7 @@ void TestAskYValueRDirect::fractionInLowestTerms()
     QCOMPARE(ToDouble(rig.drill.ValueX), negativeX ? -double(m) : double(m));
 
     const bool negative = negativeX && m != 0;
-    const QStringList parts = cell.split(u'/');
-    if (parts.size() == 1) {
-        QCOMPARE(rig.caption(Slot::Label4_0),
-                 (negative ? u" ｙ = -"_s : u" ｙ = "_s) + WideDigits(parts[0].toInt()));
-        QVERIFY(!rig.visible(Slot::Label4_1));
-        QVERIFY(!rig.visible(Slot::Label4_2));
-    } else {
-        QCOMPARE(rig.caption(Slot::Label4_0), negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-        QVERIFY(rig.visible(Slot::Label4_1));
-        QVERIFY(rig.visible(Slot::Label4_2));
-        QCOMPARE(rig.caption(Slot::Label4_1), WideDigits(parts[0].toInt()));
-        QCOMPARE(rig.caption(Slot::Label4_2), WideDigits(parts[1].toInt()));
-        QCOMPARE(rig.left(Slot::Label4_1), negative ? 885.0f : 835.0f);
-        QCOMPARE(rig.left(Slot::Label4_2), negative ? 930.0f : 880.0f);
-    }
+    CompareYAnswer(rig, cell, negative);
 }
 
 void TestAskYValueRDirect::answerFollowsCheck1AtItsStep_data()

@@ -191,16 +191,7 @@ void TestAskYValueRInverse::question()
     QCOMPARE(rig.left(Slot::Label2_1), a > 0 ? 315.0f : 360.0f);
     QCOMPARE(rig.left(Slot::Label2_2), a > 0 ? 340.0f : 390.0f);
 
-    QCOMPARE(rig.caption(Slot::Label4_0), answer);
-    const bool shown = !fraction.isEmpty();
-    QCOMPARE(rig.visible(Slot::Label4_1), shown);
-    QCOMPARE(rig.visible(Slot::Label4_2), shown);
-    if (shown) {
-        QCOMPARE(rig.caption(Slot::Label4_1), fraction[0]);
-        QCOMPARE(rig.caption(Slot::Label4_2), fraction[1]);
-        QCOMPARE(rig.left(Slot::Label4_1), fractionLeft);
-        QCOMPARE(rig.left(Slot::Label4_2), fractionLeft + 45);
-    }
+    CompareAnswerSlots(rig, answer, fraction, fractionLeft, fractionLeft + 45);
 }
 
 void TestAskYValueRInverse::answerReadsQuestionBack()

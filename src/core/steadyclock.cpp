@@ -85,10 +85,10 @@ void SteadyClock::wakeAt(int64_t deadline, std::function<void()> wake)
         m_timer.start(int(ms));
         return;
     }
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(at / 1'000'000'000);
-    spec.it_value.tv_nsec = long(at % 1'000'000'000);
-    if (timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr) != 0)
+    itimerspec timer{};
+    timer.it_value.tv_sec = time_t(at / 1'000'000'000);
+    timer.it_value.tv_nsec = long(at % 1'000'000'000);
+    if (timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &timer, nullptr) != 0)
         m_timer.start(int(std::clamp<int64_t>((remainingNs + 999'999) / 1'000'000, 0,
                                               std::numeric_limits<int>::max())));
 }

@@ -105,12 +105,12 @@ void CuePlayer::writeLog(int64_t microseconds)
 
 void CuePlayer::work()
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(Rate), 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(Rate), 1};
     const pa_buffer_attr attr{uint32_t(-1), bytesOf(TargetMs), uint32_t(-1), bytesOf(ChunkMs),
                               uint32_t(-1)};
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
-                                      StreamName, &spec, nullptr, &attr, &error);
+                                      StreamName, &format, nullptr, &attr, &error);
     int missed = 0;
     {
         const std::lock_guard lock(m_mutex);
