@@ -4,13 +4,12 @@
 // Run without arguments it starts its own Xvfb, launches both programs again and again, runs
 // itself twice more as a child (--child drill, --child growth) against the same display, and
 // prints the table. Every figure comes from the children's own clocks and /proc.
+#include "window/application.h"
 #include "window/form1.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFont>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 
@@ -130,16 +129,6 @@ template <typename T> T median(std::vector<T> v)
 
 // --- the children: the real window under the benchmark's display -------------------------
 
-// The face and style of the program's start-up, so that the window paints as it does there.
-void dressLikeTheProgram()
-{
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    QFont face;
-    face.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s});
-    face.setPixelSize(16);
-    QApplication::setFont(face);
-}
-
 template <typename T> T *control(Form1 &window, const QString &name)
 {
     T *w = window.findChild<T *>(name);
@@ -253,11 +242,9 @@ int childGrowth(Form1 &window, int questions)
 int child(int argc, char *argv[], const std::string &mode)
 {
     const double amount = argc >= 4 ? std::atof(argv[3]) : 0;
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) // as the program's start-up does
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "200");
     QApplication app(argc, argv);
-    dressLikeTheProgram();
-    Form1 window([] {}); // the cue is sound, not load on this process
+    SetUpApplication(app); // as the program's start-up does
+    Form1 window([] {});   // the cue is sound, not load on this process
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -2,6 +2,7 @@
 #include "boardcheck.h"
 #include "window/form1.h"
 #include "window/japanese.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -499,5 +500,5 @@ void TestForm1::renderToPng()
     QVERIFY(image.save(u"form1.png"_s));
 }
 
-QTEST_MAIN(TestForm1)
+LUMINADO_WINDOW_TEST_MAIN(TestForm1)
 #include "tst_form1.moc"

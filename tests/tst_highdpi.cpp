@@ -1,6 +1,7 @@
 // The window on a screen of device pixel ratio 2 (QT_SCALE_FACTOR=2): the same layout, drawn
 // at twice the pixels rather than a 1x picture blown up.
 #include "window/form1.h"
+#include "windowtest.h"
 
 #include <QTest>
 
@@ -172,5 +173,5 @@ void TestHighDpi::textEdgesAreSharp()
     }
 }
 
-QTEST_MAIN(TestHighDpi)
+LUMINADO_WINDOW_TEST_MAIN(TestHighDpi)
 #include "tst_highdpi.moc"

@@ -1,6 +1,7 @@
 // The screen saver hold against a stand-in screen saver service on a private session bus.
 #include "window/form1.h"
 #include "window/screensaverinhibitor.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -413,6 +414,7 @@ int main(int argc, char *argv[])
     int status = 0;
     {
         QApplication app(argc, argv);
+        SetUpApplication(app);
         TestScreenSaver test;
         status = QTest::qExec(&test, argc, argv);
     }

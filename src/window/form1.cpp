@@ -88,7 +88,12 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
     setFixedSize(1108, 598);
     setFont(Face(12, false));
-    paint(this, QColor(0, 128, 0), QColor(), true);
+    // Only the form's own back colour: its children that the layout gives no colour (the combo
+    // boxes) keep the system's.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 128, 0));
+    setPalette(palette);
+    setAutoFillBackground(true);
 
     auto *group = new QButtonGroup(this);
     for (const ControlRow &row : WindowControls()) {
@@ -153,6 +158,9 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
             } else {
                 m_combo2 = combo;
             }
+            // On an entry of its list the box stands on that entry, so that the list opens
+            // there and the arrow keys step from it.
+            combo->setCurrentIndex(combo->findText(row.caption.toString()));
             combo->setEditText(row.caption.toString());
             w = combo;
             break;
