@@ -1,5 +1,6 @@
 // The window against its layout, its binding to the board, and a drill started by a click.
 #include "boardcheck.h"
+#include "window/boardlabel.h"
 #include "window/form1.h"
 #include "window/japanese.h"
 #include "windowtest.h"
@@ -222,7 +223,7 @@ void TestForm1::controlsMatchLayout()
     const Expected &e = board ? BoardSlots[row] : Window[row];
     auto *w = m_form->findChild<QWidget *>(QString::fromUtf16(e.name));
     QVERIFY(w);
-    QCOMPARE(w->metaObject()->className(), e.kind);
+    QVERIFY2(w->inherits(e.kind), w->metaObject()->className());
     if (board)
         QCOMPARE(w->parentWidget()->parentWidget()->objectName(), u"Picture1"_s);
     else
@@ -232,7 +233,15 @@ void TestForm1::controlsMatchLayout()
     QCOMPARE(w->pos(), e.place.topLeft());
     if (e.toCaption) {
         const QFontMetrics metrics(w->font());
-        QCOMPARE(w->size(), QSize(metrics.horizontalAdvance(captionOf(w)), metrics.height()));
+        const int advance = metrics.horizontalAdvance(captionOf(w));
+        QCOMPARE(w->height(), metrics.height());
+        // A line whose bar stands under its fraction reaches to the bar's place.
+        const auto *line = qobject_cast<BoardLabel *>(w);
+        if (line && line->barCentre())
+            QVERIFY2(std::abs(w->width() - advance) <= 48,
+                     qPrintable(u"width %1"_s.arg(w->width())));
+        else
+            QCOMPARE(w->width(), advance);
         // The free face's advances lie within a few per cent of the layout's boxes (the title's
         // box was made for another caption).
         if (e.place.width() > 0)

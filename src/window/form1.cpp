@@ -2,6 +2,7 @@
 // model, and the three buttons' handlers.
 #include "form1.h"
 
+#include "boardlabel.h"
 #include "layout.h"
 #include "run/drillrun.h"
 #include "screensaverinhibitor.h"
@@ -55,6 +56,19 @@ Slot slotNamed(QStringView name)
     Q_UNREACHABLE();
 }
 
+// The application's colours, every one set, so that a box takes none of the form's own.
+QPalette systemColours()
+{
+    QPalette palette = QApplication::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            palette.setColor(group, r, palette.color(group, r));
+        }
+    }
+    return palette;
+}
+
 // Sizes a label that sizes itself to its caption, keeping its Left and Top.
 void sizeToCaption(QLabel *label)
 {
@@ -88,8 +102,6 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
     setFixedSize(1108, 598);
     setFont(Face(12, false));
-    // Only the form's own back colour: its children that the layout gives no colour (the combo
-    // boxes) keep the system's.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
     setPalette(palette);
@@ -148,6 +160,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
         }
         case ControlKind::Combo: {
             auto *combo = new QComboBox(this);
+            combo->setPalette(systemColours());
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr); // typing "0" must not complete to "0.2"
@@ -186,7 +199,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     area->setObjectName(u"Picture1Area"_s);
     area->setGeometry(m_picture1->contentsRect());
     for (const ControlRow &row : BoardLabels()) {
-        auto *label = new QLabel(area);
+        auto *label = new BoardLabel(area);
         label->setObjectName(row.name.toString());
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
@@ -288,12 +301,46 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::showSlot(Slot slot)
 {
     const SlotState &state = m_drill.board[slot];
-    QLabel *label = m_slots[std::size_t(slot)];
+    BoardLabel *label = m_slots[std::size_t(slot)];
     label->setText(state.caption);
     if (label->font().pixelSize() != PixelSize(state.fontPt))
         label->setFont(Face(state.fontPt));
     label->move(qRound(state.left), qRound(state.top));
     if (m_slotSizing[std::size_t(slot)] == Sizing::ToCaption)
-        sizeToCaption(label);
+        label->resize(label->captionSize());
     label->setVisible(state.visible);
+    switch (slot) {
+    case Slot::Label2_0:
+    case Slot::Label2_1:
+    case Slot::Label2_2:
+        placeBar(Slot::Label2_0, Slot::Label2_1, Slot::Label2_2);
+        break;
+    case Slot::Label4_0:
+    case Slot::Label4_1:
+    case Slot::Label4_2:
+        placeBar(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::placeBar(Slot line, Slot numerator, Slot denominator)
+{
+    BoardLabel *bar = m_slots[std::size_t(line)];
+    const BoardLabel *over = m_slots[std::size_t(numerator)];
+    const BoardLabel *under = m_slots[std::size_t(denominator)];
+    const auto shows = [](const BoardLabel *l) {
+        return !l->isHidden() && !l->text().trimmed().isEmpty();
+    };
+    std::optional<qreal> centre;
+    if (bar->text().contains(u'－') && shows(over) && shows(under)) {
+        // The numerator's ink is centred in its fixed box, the denominator starts at its Left:
+        // the bar stands midway between the middles of their ink.
+        const qreal overInk = over->x() + over->width() / 2.0;
+        const qreal underInk = under->x() + BoardLabel::inkCentre(under->font(), under->text());
+        centre = (overInk + underInk) / 2 - bar->x();
+    }
+    bar->setBarCentre(centre);
+    bar->resize(bar->captionSize());
 }

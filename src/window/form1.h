@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class BoardLabel;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -48,13 +49,15 @@ private:
     void clickCommand2();
     void clickCommand3();
     void showSlot(Slot slot);
+    // Stands the bar that ends a line under the fraction stacked over it.
+    void placeBar(Slot line, Slot numerator, Slot denominator);
 
     SteadyClock m_clock;
     SeededRandom m_random;
     Drill m_drill;
 
     QFrame *m_picture1 = nullptr;
-    std::array<QLabel *, SlotCount> m_slots{};
+    std::array<BoardLabel *, SlotCount> m_slots{};
     std::array<Sizing, SlotCount> m_slotSizing{};
     std::array<QRadioButton *, 11> m_options{};
     QComboBox *m_combo1 = nullptr;

@@ -1,0 +1,379 @@
+// What the window draws, read back from the screen: every caption of the board in its own box
+// and colour, each stacked fraction over its bar, the faces of the buttons, the title.
+#include "ink.h"
+#include "window/form1.h"
+#include "windowtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QWindow>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QColor Black(0, 0, 0);
+constexpr QColor Blue(0, 0, 255);
+constexpr QColor Red(255, 0, 0);
+
+struct SlotInk {
+    Slot slot;
+    const char *name;
+    QColor colour; // the text colour the window gives the slot
+};
+
+constexpr SlotInk Slots[] = {
+    {Slot::Label2_0, "Label2_0", Black}, {Slot::Label2_1, "Label2_1", Black},
+    {Slot::Label2_2, "Label2_2", Black}, {Slot::Label3, "Label3", Black},
+    {Slot::Label4_0, "Label4_0", Red},   {Slot::Label4_1, "Label4_1", Red},
+    {Slot::Label4_2, "Label4_2", Red},   {Slot::Label8, "Label8", Black},
+    {Slot::Label9, "Label9", Blue},
+};
+
+const SlotInk &inkOf(Slot slot)
+{
+    return Slots[int(slot)];
+}
+
+// A line with a fraction, and the labels stacked over and under its bar.
+struct Fraction {
+    Slot line, numerator, denominator;
+};
+constexpr Fraction Fractions[] = {
+    {Slot::Label2_0, Slot::Label2_1, Slot::Label2_2},
+    {Slot::Label4_0, Slot::Label4_1, Slot::Label4_2},
+};
+
+bool hasVisibleCharacter(const QString &caption)
+{
+    return !caption.trimmed().isEmpty();
+}
+
+} // namespace
+
+class TestBoardPixels : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void startUpBoardIsDrawn_data();
+    void startUpBoardIsDrawn();
+    void startUpFractionsStandOverTheirBars();
+    void finishedQuestionsAreDrawn_data();
+    void finishedQuestionsAreDrawn();
+    void buttonFacesAreTheirBackColours_data();
+    void buttonFacesAreTheirBackColours();
+    void comboBoxesTakeTheSystemColours();
+    void paceListOpensOnItsText();
+    void titleIsTheCaption();
+
+private:
+    QLabel *label(Slot slot) const;
+    QImage shot() const;
+    QRect box(QWidget *w) const;
+    // The ink of one label: the pixels of its colour in its box that change when it is hidden.
+    Ink labelInk(const QImage &full, Slot slot);
+    std::function<bool(int, int)> ownPixels(const QImage &full, QWidget *w);
+    void checkDrawn(const QImage &full, Slot slot);
+    void checkFractions(const QImage &full, const QString &what);
+    void runOneQuestion();
+
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestBoardPixels::initTestCase()
+{
+    m_form = std::make_unique<Form1>([] {});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Active, as a window a person works in: the focused button shows it.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(shot().save(u"board-start-%1.png"_s.arg(QGuiApplication::platformName())));
+}
+
+QLabel *TestBoardPixels::label(Slot slot) const
+{
+    return m_form->findChild<QLabel *>(QString::fromLatin1(inkOf(slot).name));
+}
+
+// The window as the screen holds it, once every pending paint has reached it.
+QImage TestBoardPixels::shot() const
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return m_form->screen()
+        ->grabWindow(m_form->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QRect TestBoardPixels::box(QWidget *w) const
+{
+    return QRect(w->mapTo(m_form.get(), QPoint(0, 0)), w->size());
+}
+
+std::function<bool(int, int)> TestBoardPixels::ownPixels(const QImage &full, QWidget *w)
+{
+    w->hide();
+    const QImage without = shot();
+    w->show();
+    // Repainting a region may shade the edges of the glyphs beneath by a level or two: only a
+    // pixel that turns into another colour is the hidden label's.
+    return [full, without](int x, int y) { return !IsInk(without.pixel(x, y), full.pixel(x, y)); };
+}
+
+Ink TestBoardPixels::labelInk(const QImage &full, Slot slot)
+{
+    QLabel *l = label(slot);
+    // A glyph may overhang its advance by a few pixels.
+    return InkIn(full, box(l).adjusted(-4, -4, 4, 4), inkOf(slot).colour, ownPixels(full, l));
+}
+
+void TestBoardPixels::checkDrawn(const QImage &full, Slot slot)
+{
+    QLabel *l = label(slot);
+    if (!l->isVisible() || !hasVisibleCharacter(l->text()))
+        return;
+    const Ink ink = labelInk(full, slot);
+    const int advance = QFontMetrics(l->font()).horizontalAdvance(l->text().trimmed());
+    const QString what = u"%1 \"%2\": %3 ink pixels, %4 px wide for an advance of %5"_s.arg(
+        QString::fromLatin1(inkOf(slot).name), l->text(), QString::number(ink.count),
+        QString::number(ink.bounds.width()), QString::number(advance));
+    QVERIFY2(ink.count >= 30, qPrintable(what));
+    // A lone "1" inks less than half its advance.
+    QVERIFY2(ink.bounds.width() * 3 >= advance, qPrintable(what));
+    // A bar placed under its fraction may reach past the caption's own advance, never past the
+    // label's box.
+    const int room = std::max(advance, l->width());
+    QVERIFY2(ink.bounds.width() <= room + room / 10 + 8, qPrintable(what));
+}
+
+void TestBoardPixels::checkFractions(const QImage &full, const QString &what)
+{
+    for (const Fraction &f : Fractions) {
+        QLabel *line = label(f.line);
+        QLabel *num = label(f.numerator);
+        QLabel *den = label(f.denominator);
+        if (!line->isVisible() || !line->text().contains(u'－') || !num->isVisible() ||
+            !den->isVisible() || !hasVisibleCharacter(num->text()) ||
+            !hasVisibleCharacter(den->text()))
+            continue;
+        const QColor colour = inkOf(f.line).colour;
+        const Bar bar = BarIn(full, box(line), colour, ownPixels(full, line));
+        const Ink over = labelInk(full, f.numerator);
+        const Ink under = labelInk(full, f.denominator);
+        const QString where =
+            u"%1, %2 \"%3\" over \"%4\": bar %5..%6, numerator %7..%8, denominator %9..%10"_s
+                .arg(what, QString::fromLatin1(inkOf(f.line).name), num->text(), den->text())
+                .arg(bar.left)
+                .arg(bar.right)
+                .arg(over.bounds.left())
+                .arg(over.bounds.right())
+                .arg(under.bounds.left())
+                .arg(under.bounds.right());
+        QVERIFY2(bar.found() && bar.length() >= 40, qPrintable(where));
+        QVERIFY2(over.bounds.bottom() < bar.top, qPrintable(where));
+        QVERIFY2(under.bounds.top() > bar.bottom, qPrintable(where));
+        const double overOffset = over.centreX() - bar.centreX();
+        const double underOffset = under.centreX() - bar.centreX();
+        qInfo("fraction offset %+.1f / %+.1f px: %s", overOffset, underOffset, qPrintable(where));
+        QVERIFY2(std::abs(overOffset) <= 6, qPrintable(where));
+        QVERIFY2(std::abs(underOffset) <= 6, qPrintable(where));
+    }
+}
+
+void TestBoardPixels::startUpBoardIsDrawn_data()
+{
+    QTest::addColumn<int>("slot");
+    for (const SlotInk &s : Slots)
+        QTest::newRow(s.name) << int(s.slot);
+}
+
+void TestBoardPixels::startUpBoardIsDrawn()
+{
+    QFETCH(int, slot);
+    QVERIFY(label(Slot(slot))->isVisible());
+    const QImage full = shot();
+    checkDrawn(full, Slot(slot));
+    qInfo("%s: %d ink pixels", inkOf(Slot(slot)).name, labelInk(full, Slot(slot)).count);
+}
+
+void TestBoardPixels::startUpFractionsStandOverTheirBars()
+{
+    checkFractions(shot(), u"start-up"_s);
+}
+
+void TestBoardPixels::runOneQuestion()
+{
+    QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    // Pace 0: every wait is a turn of the event loop.
+    for (int turns = 0; !m_form->drill().runs.idle() && turns < 100000; ++turns)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(m_form->drill().runs.idle());
+}
+
+void TestBoardPixels::finishedQuestionsAreDrawn_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("wholeAnswers");
+    QTest::addColumn<bool>("fractionAnswers");
+    // 反比例 / 比例定数 answers with a whole constant, 反比例 / 式 with a constant over χ.
+    for (int option : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        QTest::addRow("Option1(%d)", option) << option << (option != 4) << (option != 3);
+}
+
+// Questions of one kind, one drill each, until every look of its answer has been seen: each
+// new look (a fraction or not in the question and in the answer, either sign) is checked.
+void TestBoardPixels::finishedQuestionsAreDrawn()
+{
+    QFETCH(int, option);
+    QFETCH(bool, wholeAnswers);
+    QFETCH(bool, fractionAnswers);
+    const auto restore = qScopeGuard([this] {
+        m_form->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(3);
+        m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
+        m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
+        m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
+        m_form->findChild<QRadioButton *>(u"Option1_0"_s)->setChecked(true);
+    });
+    QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(option)),
+                      Qt::LeftButton);
+    m_form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0"_s);
+    m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"1"_s);
+    m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+    m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(true);
+
+    const Board &board = m_form->drill().board;
+    QSet<int> seen;
+    bool whole = false, fraction = false, negative = false, positive = false;
+    for (int i = 0; i < 400; ++i) {
+        runOneQuestion();
+        const bool questionFraction = board.caption(Slot::Label2_0).contains(u'－');
+        const bool answerFraction = board.caption(Slot::Label4_0).contains(u'－');
+        const bool minus = board.caption(Slot::Label4_0).contains(u'-');
+        (answerFraction ? fraction : whole) = true;
+        (minus ? negative : positive) = true;
+        const int look = (questionFraction ? 4 : 0) | (answerFraction ? 2 : 0) | (minus ? 1 : 0);
+        if (seen.contains(look))
+            continue;
+        seen.insert(look);
+        const QImage full = shot();
+        QVERIFY(full.save(u"board-option%1-look%2-%3.png"_s.arg(option).arg(look).arg(
+            QGuiApplication::platformName())));
+        for (const SlotInk &s : Slots)
+            checkDrawn(full, s.slot);
+        checkFractions(full, u"Option1(%1)"_s.arg(option));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(whole, wholeAnswers);
+    QCOMPARE(fraction, fractionAnswers);
+    QVERIFY(negative);
+    QVERIFY(positive);
+}
+
+void TestBoardPixels::buttonFacesAreTheirBackColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("face");
+    QTest::newRow("スタート") << u"Command1"_s << QColor(255, 128, 0);
+    QTest::newRow("終了") << u"Command2"_s << QColor(128, 255, 255);
+    QTest::newRow("停止／再開") << u"Command3"_s << QColor(255, 192, 128);
+}
+
+void TestBoardPixels::buttonFacesAreTheirBackColours()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, face);
+    auto *button = m_form->findChild<QPushButton *>(name);
+    const QRect r = box(button);
+    // The centre, and a point of the face between the caption and the edge.
+    // The centre, unless the caption covers it (the "／" of 停止／再開): then the face above
+    // the caption; and a point between the caption and the side.
+    const QPoint centre = name == u"Command3"_s ? QPoint(r.center().x(), r.top() + 6) : r.center();
+    const QPoint side(r.left() + 6, r.center().y());
+    // At rest: neither pressed nor focused (a click on スタート leaves the focus there).
+    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus(Qt::TabFocusReason);
+    const QImage rest = shot();
+    QCOMPARE(QColor(rest.pixel(centre)), face);
+    QCOMPARE(QColor(rest.pixel(side)), face);
+
+    button->setDown(true);
+    const QImage pressed = shot();
+    button->setDown(false);
+    QVERIFY(QColor(pressed.pixel(centre)) != face);
+
+    button->setFocus(Qt::TabFocusReason);
+    const QImage focused = shot();
+    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QColor(focused.pixel(centre)), face);
+    int ring = 0;
+    for (int x = r.left(); x <= r.right(); ++x)
+        ring += focused.pixel(x, r.top() + 3) != rest.pixel(x, r.top() + 3) ? 1 : 0;
+    QVERIFY2(ring >= r.width() / 2, "the focused button looks as it does at rest");
+}
+
+void TestBoardPixels::comboBoxesTakeTheSystemColours()
+{
+    const QPalette system = QApplication::style()->standardPalette();
+    const QImage full = shot();
+    for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
+        auto *combo = m_form->findChild<QComboBox *>(name);
+        QCOMPARE(combo->palette().color(QPalette::Button), system.color(QPalette::Button));
+        QCOMPARE(combo->palette().color(QPalette::Base), system.color(QPalette::Base));
+        // Nothing of the box is drawn in a shade of the form's green.
+        // Inside its rounded corners.
+        const QRect r = box(combo).adjusted(3, 3, -3, -3);
+        int green = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = full.pixel(x, y);
+                green += qGreen(p) > qRed(p) + 24 && qGreen(p) > qBlue(p) + 24 ? 1 : 0;
+            }
+        }
+        QVERIFY2(green == 0, qPrintable(u"%1: %2 green pixels"_s.arg(name).arg(green)));
+    }
+}
+
+void TestBoardPixels::paceListOpensOnItsText()
+{
+    auto *combo1 = m_form->findChild<QComboBox *>(u"Combo1"_s);
+    QCOMPARE(combo1->currentText(), u"1.0"_s);
+    QCOMPARE(combo1->currentIndex(), 3);
+    combo1->setFocus();
+    QTest::keyClick(combo1, Qt::Key_Down);
+    QCOMPARE(combo1->currentText(), u"1.5"_s);
+    combo1->setCurrentIndex(3);
+    QCOMPARE(m_form->findChild<QComboBox *>(u"Combo2"_s)->currentText(), u"10"_s);
+}
+
+// The frame shows the caption alone, with nothing of the application's name appended.
+void TestBoardPixels::titleIsTheCaption()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        QSKIP("the frame's title is read from the X server");
+    QProcess xprop;
+    xprop.start(u"xprop"_s,
+                {u"-id"_s, QString::number(m_form->windowHandle()->winId()), u"_NET_WM_NAME"_s});
+    QVERIFY(xprop.waitForFinished());
+    QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
+             u"_NET_WM_NAME(UTF8_STRING) = \"比例と反比例　by Mirabo\""_s);
+}
+
+LUMINADO_WINDOW_TEST_MAIN(TestBoardPixels)
+
+#include "tst_boardpixels.moc"

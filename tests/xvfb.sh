@@ -1,0 +1,24 @@
+#!/bin/bash
+# Runs a command on the xcb platform under an X server of its own, stopped by its PID after.
+# Usage: xvfb.sh COMMAND [ARGS...]
+set -u
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+    exit 1
+fi
+DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$@"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+rm -rf "$work"
+exit "$status"
