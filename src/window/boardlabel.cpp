@@ -70,14 +70,28 @@ qreal BoardLabel::barLeft() const
     return std::round(*m_barCentre - inkCentre(font(), QString(FractionBar)));
 }
 
+qsizetype BoardLabel::movedStart() const
+{
+    const qsizetype bar = barIndex();
+    // A minus before the bar is the fraction's sign: it goes with it.
+    return bar > 0 && text().at(bar - 1) == u'-' ? bar - 1 : bar;
+}
+
+qreal BoardLabel::movedLeft() const
+{
+    const qsizetype start = movedStart();
+    return barLeft() -
+           QFontMetrics(font()).horizontalAdvance(text().mid(start, barIndex() - start));
+}
+
 QSize BoardLabel::captionSize() const
 {
     const QFontMetrics metrics(font());
     int width = metrics.horizontalAdvance(text());
-    const qsizetype bar = barIndex();
-    if (bar >= 0)
-        width = std::max(metrics.horizontalAdvance(text().left(bar)),
-                         int(barLeft()) + metrics.horizontalAdvance(text().mid(bar)));
+    const qsizetype start = movedStart();
+    if (start >= 0)
+        width = std::max(metrics.horizontalAdvance(text().left(start)),
+                         int(movedLeft()) + metrics.horizontalAdvance(text().mid(start)));
     return QSize(width, metrics.height());
 }
 
@@ -104,6 +118,7 @@ void BoardLabel::paintEvent(QPaintEvent *event)
     }
     // The face stands in for the one the board's places were laid out for, whose characters
     // before the bar have other advances: the bar goes where the fraction stands instead.
-    run(0, text().left(bar));
-    run(barLeft(), text().mid(bar));
+    const qsizetype start = movedStart();
+    run(0, text().left(start));
+    run(movedLeft(), text().mid(start));
 }

@@ -28,6 +28,9 @@ protected:
 private:
     qsizetype barIndex() const;
     qreal barLeft() const;
+    // Where the part of the caption that moves with the bar begins, and where it is drawn.
+    qsizetype movedStart() const;
+    qreal movedLeft() const;
 
     std::optional<qreal> m_barCentre;
 };
