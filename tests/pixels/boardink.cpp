@@ -1,0 +1,141 @@
+// Reads a picture of the window as it opens (a screenshot of the real program, at any zoom) and
+// checks what the class sees: every start-up caption of the board in its colour, roughly as
+// wide as its box, each fraction over its bar, and, given a reference picture, the same window.
+// Usage: boardink SHOT.png [REFERENCE.png]. Prints what it measured; exits 1 on a fault.
+#include "../ink.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr QColor Black(0, 0, 0);
+constexpr QColor Blue(0, 0, 255);
+constexpr QColor Red(255, 0, 0);
+constexpr QColor BoardYellow(255, 255, 128);
+
+int faults = 0;
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::printf("FAULT: %s\n", what);
+        ++faults;
+    }
+}
+
+struct Picture {
+    QImage image;
+    double scale = 1; // device pixels to a window pixel
+    QPoint board;     // the board's inner area, in device pixels
+
+    QRect box(int left, int top, int width, int height) const
+    {
+        return QRect(board.x() + int(std::lround(left * scale)),
+                     board.y() + int(std::lround(top * scale)), int(std::lround(width * scale)),
+                     int(std::lround(height * scale)));
+    }
+};
+
+// A caption that sizes itself or fills its box: ink of its colour over most of that width.
+void caption(const Picture &p, const char *name, QRect box, QColor colour, double widthShare)
+{
+    const Ink ink = InkIn(p.image, box, colour);
+    std::printf("%-8s %6d ink pixels, %4d px wide in a box of %4d\n", name, ink.count,
+                ink.bounds.width(), box.width());
+    char what[160];
+    std::snprintf(what, sizeof what, "%s has %d ink pixels, %d px wide", name, ink.count,
+                  ink.bounds.width());
+    check(ink.count >= 200 * p.scale * p.scale, what);
+    check(ink.bounds.width() >= widthShare * box.width(), what);
+}
+
+// A fraction: the bar is the longest stroke of the line; above it the numerator, below it the
+// denominator, each centred on it.
+void fraction(const Picture &p, const char *name, QRect line, QRect over, QRect under,
+              QColor colour)
+{
+    const Bar bar = BarIn(p.image, line, colour);
+    const int margin = int(8 * p.scale);
+    const auto near = [&](int x, int) { return x >= bar.left - margin && x <= bar.right + margin; };
+    const Ink top =
+        InkIn(p.image, over.intersected(QRect(0, 0, p.image.width(), bar.top)), colour, near);
+    const Ink bottom = InkIn(
+        p.image, under.intersected(QRect(0, bar.bottom + 1, p.image.width(), p.image.height())),
+        colour, near);
+    const double overOffset = (top.centreX() - bar.centreX()) / p.scale;
+    const double underOffset = (bottom.centreX() - bar.centreX()) / p.scale;
+    std::printf("%-8s bar %d..%d, numerator %d ink pixels %+.1f px, denominator %d ink pixels "
+                "%+.1f px (window pixels)\n",
+                name, bar.left, bar.right, top.count, overOffset, bottom.count, underOffset);
+    char what[160];
+    std::snprintf(what, sizeof what, "the fraction of %s does not stand over its bar", name);
+    check(bar.found() && bar.length() >= 40 * p.scale, what);
+    check(top.count >= 100 * p.scale * p.scale && bottom.count >= 100 * p.scale * p.scale, what);
+    check(std::abs(overOffset) <= 6 && std::abs(underOffset) <= 6, what);
+}
+
+// The share of pixels that differ by more than a shade from the reference.
+double differingShare(const QImage &a, const QImage &b)
+{
+    long long differ = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!IsInk(a.pixel(x, y), QColor(b.pixel(x, y)), 48))
+                ++differ;
+        }
+    }
+    return double(differ) / (double(a.width()) * a.height());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: boardink SHOT.png [REFERENCE.png]\n");
+        return 2;
+    }
+    Picture p;
+    p.image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+    if (p.image.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 2;
+    }
+    p.scale = p.image.width() / 1108.0;
+    std::printf("%s: %dx%d, %.2fx\n", argv[1], p.image.width(), p.image.height(), p.scale);
+    // The board's inner area begins where its yellow does, inside its border.
+    const QPoint corner(int(16 * p.scale), int(80 * p.scale));
+    int inset = 0;
+    while (inset < 12 && !IsInk(p.image.pixel(corner + QPoint(inset, inset)), BoardYellow, 0))
+        ++inset;
+    check(inset < 12, "no board");
+    p.board = corner + QPoint(inset, inset);
+
+    // The start-up board, in its labels' boxes; where a fraction's labels lie over a line, the
+    // line's own ink is read left of them.
+    caption(p, "Label9", p.box(8, 8, 169, 57), Blue, 0.7);
+    caption(p, "Label2_0", p.box(192, 48, 160, 97), Black, 0.7);
+    caption(p, "Label8", p.box(616, 72, 299, 80), Black, 0.85);
+    caption(p, "Label3", p.box(32, 248, 573, 80), Black, 0.85);
+    caption(p, "Label4_0", p.box(688, 232, 140, 97), Red, 0.6);
+    fraction(p, "Label2", p.box(192, 48, 423, 97), p.box(360, 0, 161, 97), p.box(408, 96, 66, 97),
+             Black);
+    fraction(p, "Label4", p.box(688, 232, 365, 97), p.box(832, 184, 161, 97),
+             p.box(880, 280, 66, 97), Red);
+
+    if (argc >= 3) {
+        const QImage reference =
+            QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+        check(reference.size() == p.image.size(), "the picture and the reference differ in size");
+        if (reference.size() == p.image.size()) {
+            const double share = differingShare(p.image, reference);
+            std::printf("against %s: %.3f %% of the pixels differ\n", argv[2], 100 * share);
+            check(share <= 0.002, "the window differs from the reference");
+        }
+    }
+    std::printf("%s\n", faults ? "FAILED" : "drawn");
+    return faults ? 1 : 0;
+}

@@ -1,0 +1,87 @@
+#!/bin/bash
+# The real program started as a user starts it, under an X server of its own: plainly, through
+# the desktop entry's projector action, and on a screen of twice the pixels. Each time its window
+# is captured from the screen and read by boardink; the plain one is also compared with the
+# committed picture of the window. 終了 must then end it with status 0.
+# Usage: startup.sh LUMINADO BOARDINK DESKTOP_ENTRY REFERENCE.png OUT_DIR
+set -u
+program=$1 boardink=$2 entry=$3 reference=$4 out=$5
+title='比例と反比例　by Mirabo'
+work=$(mktemp -d)
+xvfb= app=
+
+stop() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap stop EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.log" ] && cat "$work/app.log" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+# No pointer over a control, so that nothing is drawn hovered.
+xdotool mousemove 2559 1439
+
+# The Exec line of a group of the desktop entry, with the installed name replaced by this build.
+exec_line() {
+    awk -v group="[$1]" -v program="$program" '/^\[/ { in_group = ($0 == group) }
+        in_group && /^Exec=/ {
+            sub(/^Exec=/, "")
+            for (i = 1; i <= NF; ++i) if ($i == "luminado") $i = program
+            print
+            exit
+        }' "$entry"
+}
+
+# Opens the window as COMMAND does, waits for its board to be drawn, reads it and quits it.
+look() {
+    local name=$1 scale=$2 command=$3 ref=${4:-}
+    echo "== $name: $command"
+    sh -c "exec $command" >"$work/app.log" 2>&1 &
+    app=$!
+    local wid=
+    for _ in $(seq 200); do
+        wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        kill -0 "$app" 2>/dev/null || fail "$name: the program exited"
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "$name: no window named $title"
+    xprop -id "$wid" _NET_WM_NAME | grep -qx "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ||
+        fail "$name: the frame's title is $(xprop -id "$wid" _NET_WM_NAME)"
+    # The first frame is on the screen once the board's blue question number is.
+    local shot="$out/startup-$name.png" drawn=
+    for _ in $(seq 100); do
+        import -window "$wid" "$shot" 2>/dev/null &&
+            "$boardink" "$shot" ${ref:+"$ref"} >"$work/ink.txt" && drawn=yes && break
+        sleep 0.1
+    done
+    cat "$work/ink.txt"
+    [ -n "$drawn" ] || fail "$name: the board is not drawn as it must be (see $shot)"
+    grep -q "^$out/startup-$name.png: $(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1108 * s, 598 * s }')," "$work/ink.txt" ||
+        fail "$name: the window is not ${scale} times its layout"
+    xdotool mousemove --window "$wid" "$(awk -v s="$scale" 'BEGIN { print int(1044 * s) }')" \
+        "$(awk -v s="$scale" 'BEGIN { print int(40 * s) }')" click 1
+    local status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "$name: 終了 ended the program with status $status"
+    xdotool mousemove 2559 1439
+}
+
+look screen 1 "$(exec_line 'Desktop Entry')" "$reference"
+look projector 1.5 "$(exec_line 'Desktop Action projector')"
+look double 2 "env QT_SCALE_FACTOR=2 $program"
+echo PASS
