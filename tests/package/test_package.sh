@@ -53,7 +53,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 echo "== building the package in $build"
-cmake --build "$build" --target luminado
+cmake --build "$build" --target luminado boardink
 rm -f "$build"/luminado_*.deb
 (cd "$build" && cpack -G DEB) || fail "cpack"
 deb=$(ls "$build"/luminado_*.deb)
@@ -146,25 +146,18 @@ open_window() {
     h=$(echo "$geometry" | awk '/Height:/ { print $NF }')
     [ "${w}x${h}" = "$(s 1108)x$(s 598)" ] || fail "window is ${w}x${h}"
 
-    # The screen until the window's first frame shows: the green window around the yellow board.
-    local shot="$work/screen-$name.png" shown= colours
-    pixel() { /usr/bin/convert "$shot" -format "%[pixel:p{$((x + $(s $1))),$((y + $(s $2)))}]" info:; }
+    # The screen until the window's first frame shows, read as the class sees it: every
+    # caption of the board drawn in its colour, each fraction over its bar.
+    local shot="$work/screen-$name.png" window="$work/window-$name.png" drawn=
     for _ in $(seq 50); do
         import -display "$DISPLAY" -window root "$shot"
-        if [ "$(pixel 4 4)" = 'srgb(0,128,0)' ] && [ "$(pixel 600 400)" = 'srgb(255,255,128)' ]; then
-            shown=yes
-            break
-        fi
+        convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$window"
+        "$build/tests/boardink" "$window" >"$work/ink.txt" && drawn=yes && break
         sleep 0.2
     done
     cp "$shot" "$build/package-$name.png"
-    [ -n "$shown" ] ||
-        fail "window not painted: $(pixel 4 4) $(pixel 600 400), see $build/package-$name.png"
-    # Labels, controls and text, not one flat colour.
-    colours=$(identify -format '%k' "$shot")
-    echo "screenshot $build/package-$name.png: $colours colours"
-    [ "$colours" -ge 50 ] || fail "the screen has only $colours colours"
-
+    cat "$work/ink.txt"
+    [ -n "$drawn" ] || fail "the board is not drawn as it must be, see $build/package-$name.png"
     echo "quitting with 終了"
     xdotool mousemove --window "$wid" "$(s 1044)" "$(s 40)" click 1
     for _ in $(seq 100); do
