@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -139,6 +141,22 @@ template <typename T> T *control(Form1 &window, const QString &name)
     return w;
 }
 
+// Pixels of the board drawn in its text colours (black and red): the drill's figures mean nothing
+// if its captions are not on the screen.
+long long boardInk(Form1 &window)
+{
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    const QRect board = control<QWidget>(window, u"Picture1"_s)->geometry() & shot.rect();
+    long long ink = 0;
+    for (int y = board.top(); y <= board.bottom(); ++y) {
+        for (int x = board.left(); x <= board.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            ink += qGreen(p) < 64 && qBlue(p) < 64 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
 // A paced drill: CPU share over the measured span and the lateness of every wait within it.
 int childDrill(Form1 &window, double seconds)
 {
@@ -167,7 +185,8 @@ int childDrill(Form1 &window, double seconds)
 
     static double proc0 = 0, cpu0 = 0;
     static int64_t wall0 = 0;
-    QTimer::singleShot(1000, &window, [] { // past the first question's layout
+    QTimer::singleShot(1000, &window, [&window] { // past the first question's layout
+        std::printf("board_ink %lld\n", boardInk(window));
         late.recording = true;
         late.began = 0;
         proc0 = procCpuSeconds();
@@ -181,6 +200,7 @@ int childDrill(Form1 &window, double seconds)
         late.recording = false;
         std::printf("wall %.6f\nproc_cpu %.6f\nclock_cpu %.6f\nsteps %zu\n", wall, proc, cpu,
                     late.ns.size());
+        std::printf("board_ink_end %lld\n", boardInk(window));
         for (int64_t ns : late.ns)
             std::printf("late %lld\n", (long long)ns);
         std::fflush(stdout);
@@ -480,6 +500,16 @@ int driver(const std::string &self)
 
     const double medL = median(startL), medB = median(startB);
     const double hwmL = double(median(peakL)), hwmB = double(median(peakB));
+    // A drawn board holds some thousands of pixels of text; without them the CPU is not the
+    // drill's as the class sees it.
+    const double inkAtStart = valueOf(drill, "board_ink");
+    const double inkAtEnd = valueOf(drill, "board_ink_end");
+    std::fprintf(stderr, "board ink: %.0f pixels as the measured span began, %.0f as it ended\n",
+                 inkAtStart, inkAtEnd);
+    if (!(inkAtStart >= 2000 && inkAtEnd >= 2000)) {
+        std::fprintf(stderr, "the board shows no text: nothing measured on it would mean much\n");
+        return 1;
+    }
     const double wall = valueOf(drill, "wall");
     const double cpuShare = valueOf(drill, "proc_cpu") / wall * 100;
     const double clockShare = valueOf(drill, "clock_cpu") / wall * 100;

@@ -1,6 +1,7 @@
 // What the window draws, read back from the screen: every caption of the board in its own box
 // and colour, each stacked fraction over its bar, the faces of the buttons, the title.
 #include "ink.h"
+#include "window/boardlabel.h"
 #include "window/form1.h"
 #include "windowtest.h"
 
@@ -70,6 +71,11 @@ private Q_SLOTS:
     void startUpBoardIsDrawn_data();
     void startUpBoardIsDrawn();
     void startUpFractionsStandOverTheirBars();
+    // Before the long drills below: Qt may make a font engine afresh once many faces and sizes
+    // have been drawn, and a label made after that can shade a glyph's edges a little otherwise
+    // than one made before it, whatever either keeps.
+    void captionsDrawAsAPlainLabelDoes_data();
+    void captionsDrawAsAPlainLabelDoes();
     void finishedQuestionsAreDrawn_data();
     void finishedQuestionsAreDrawn();
     void buttonFacesAreTheirBackColours_data();
@@ -284,6 +290,85 @@ void TestBoardPixels::finishedQuestionsAreDrawn()
     QCOMPARE(fraction, fractionAnswers);
     QVERIFY(negative);
     QVERIFY(positive);
+}
+
+void TestBoardPixels::captionsDrawAsAPlainLabelDoes_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<double>("pt");
+    QTest::addColumn<QStringList>("captions");
+    // Reveal steps, the next question's first step, and captions that part early or late.
+    QTest::newRow("prompt") << int(Slot::Label3) << 60.0
+                            << QStringList{u"比例定数は ・"_s, u"比例定数は ・・ "_s,
+                                           u"比例定数は ・・・"_s, u"比例定数は ・"_s};
+    QTest::newRow("y prompt") << int(Slot::Label3) << 60.0
+                              << QStringList{u"χ = -3 のとき ・"_s,
+                                             u"χ = -3 のとき ・・"_s,
+                                             u"χ = -3 のとき ・・・"_s,
+                                             u"χ = 12 のとき ・"_s,
+                                             u"χ = 1 のとき ・"_s,
+                                             u""_s,
+                                             u"χ = 1"_s};
+    QTest::newRow("pair line") << int(Slot::Label2_0) << 60.0
+                               << QStringList{u"χ= -2 のとき ｙ= 4 ・"_s,
+                                              u"χ= -2 のとき ｙ= 4 ・・"_s,
+                                              u"χ= -2 のとき ｙ= 4 ・・・"_s,
+                                              u"χ= -20 のとき ｙ= -40 ・"_s};
+    QTest::newRow("formula") << int(Slot::Label2_0) << 72.0
+                             << QStringList{u"ｙ = -３χ"_s, u"ｙ = -３χ"_s, u"ｙ ="_s,
+                                            u"ｙ = ４χ"_s};
+    QTest::newRow("number") << int(Slot::Label9) << 36.0
+                            << QStringList{u"第９問"_s, u"第１０問"_s, u"第１１問"_s, u"第１問"_s};
+    QTest::newRow("answer") << int(Slot::Label4_0) << 72.0
+                            << QStringList{u" ｙ = -２"_s, u" ｙ = -３"_s, u" ｙ = -１２"_s,
+                                           u" ｙ = -１"_s, u" ｙ = ３"_s,  u"     ７"_s,
+                                           u"    -７"_s};
+}
+
+// A caption drawn from a kept picture, in whole or from where it parts from the one before,
+// is pixel for pixel what a new label beside it, of the same face and colours, draws at once.
+void TestBoardPixels::captionsDrawAsAPlainLabelDoes()
+{
+    QFETCH(int, slot);
+    QFETCH(QStringList, captions);
+    QFETCH(double, pt);
+    Board &board = m_form->drill().board;
+    const SlotState kept = board[Slot(slot)];
+    board.setFontPt(Slot(slot), pt);
+    // Nothing stacked over the label: the fractions' labels lie over the two lines, について
+    // over a long question line.
+    const Slot over[] = {Slot::Label2_1, Slot::Label2_2, Slot::Label4_1, Slot::Label4_2,
+                         Slot::Label8};
+    for (Slot s : over)
+        board.hide(s);
+    const auto restore = qScopeGuard([&] {
+        board.setCaption(Slot(slot), kept.caption);
+        board.setFontPt(Slot(slot), kept.fontPt);
+        for (Slot s : over)
+            board.show(s);
+    });
+    QLabel *shown = label(Slot(slot));
+    for (const QString &caption : captions) {
+        board.setCaption(Slot(slot), caption);
+        const QImage screen = shot().copy(box(shown));
+        // A new label beside it, that draws at once what it is given.
+        BoardLabel plain(caption, shown->parentWidget());
+        plain.hide();
+        plain.setFont(shown->font());
+        plain.setPalette(shown->palette());
+        plain.setAutoFillBackground(true);
+        plain.setAlignment(shown->alignment());
+        plain.resize(shown->size());
+        QImage reference(shown->size(), QImage::Format_RGB32);
+        plain.render(&reference);
+        QCOMPARE(screen.size(), reference.size());
+        int differ = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x)
+                differ += screen.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
+        }
+        QVERIFY2(differ == 0, qPrintable(u"\"%1\": %2 pixels differ"_s.arg(caption).arg(differ)));
+    }
 }
 
 void TestBoardPixels::buttonFacesAreTheirBackColours_data()

@@ -2,8 +2,10 @@
 #include "boardlabel.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -95,30 +97,107 @@ QSize BoardLabel::captionSize() const
     return QSize(width, metrics.height());
 }
 
-void BoardLabel::paintEvent(QPaintEvent *event)
+void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
 {
-    const qsizetype bar = barIndex();
-    const bool centred = alignment() & Qt::AlignHCenter;
-    if (bar < 0 && !centred) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
     const QRectF box = contentsRect();
     const auto run = [&](qreal x, const QString &part) {
         painter.drawText(QRectF(box.left() + x, box.top(), box.width() * 2, box.height()),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, part);
     };
-    if (bar < 0) {
+    const qsizetype bar = barIndex();
+    if (bar >= 0) {
+        // The face stands in for the one the board's places were laid out for, whose
+        // characters before the bar have other advances: the bar goes where the fraction
+        // stands instead.
+        const qsizetype start = movedStart();
+        run(0, text().left(start));
+        run(movedLeft(), text().mid(start));
+    } else if (alignment() & Qt::AlignHCenter) {
         // A numerator: its ink in the middle of its box, whatever room its digits leave at
         // their sides.
         run(std::round(box.width() / 2 - inkCentre(font(), text())), text());
+    } else if (from > 0) {
+        // The glyphs keep the places they have in the whole caption.
+        run(QFontMetricsF(font()).horizontalAdvance(text().left(from)), text().mid(from));
+    } else {
+        // As a plain label draws it.
+        painter.drawText(box, int(alignment()), text());
+    }
+}
+
+BoardLabel::Rendering BoardLabel::wanted(qreal dpr) const
+{
+    Rendering r;
+    r.text = text();
+    r.pixelSize = font().pixelSize();
+    r.fore = palette().color(foregroundRole()).rgb();
+    r.back = palette().color(backgroundRole()).rgb();
+    r.barCentre = m_barCentre;
+    r.dpr = dpr;
+    r.pixels = size() * r.dpr;
+    return r;
+}
+
+void BoardLabel::redraw(qreal dpr)
+{
+    Rendering next = wanted(dpr);
+    next.image = QImage(next.pixels, QImage::Format_RGB32);
+    next.image.setDevicePixelRatio(next.dpr);
+    const Rendering &last = m_rendering;
+    // The first glyph that may look otherwise: the two captions part at glyph k, and a glyph
+    // may reach a little into the room of its neighbour.
+    qsizetype from = 0;
+    if (!last.image.isNull() && last.pixelSize == next.pixelSize && last.fore == next.fore &&
+        last.back == next.back && !last.barCentre && !next.barCentre &&
+        last.pixels.height() == next.pixels.height() && last.dpr == next.dpr &&
+        alignment() == (Qt::AlignLeft | Qt::AlignTop)) {
+        qsizetype k = 0;
+        while (k < last.text.size() && k < next.text.size() && last.text[k] == next.text[k])
+            ++k;
+        from = std::max<qsizetype>(0, k - 2);
+    }
+    next.image.fill(next.back);
+    QPainter painter(&next.image);
+    if (from > 0) {
+        const QFontMetricsF metrics(font());
+        const int seam =
+            std::min(int(std::floor(metrics.horizontalAdvance(next.text.left(from + 1)) * dpr)),
+                     std::min(last.image.width(), next.image.width()));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), last.image.copy(0, 0, seam, last.image.height()));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRect(QRectF(seam / dpr, 0, next.image.width(), next.image.height()));
+    }
+    drawCaption(painter, from);
+    painter.end();
+    m_rendering = std::move(next);
+}
+
+void BoardLabel::paintEvent(QPaintEvent *event)
+{
+    // A transparent label lets through what lies beneath.
+    if (!autoFillBackground()) {
+        if (barIndex() < 0 && !(alignment() & Qt::AlignHCenter)) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawCaption(painter);
         return;
     }
-    // The face stands in for the one the board's places were laid out for, whose characters
-    // before the bar have other advances: the bar goes where the fraction stands instead.
-    const qsizetype start = movedStart();
-    run(0, text().left(start));
-    run(movedLeft(), text().mid(start));
+    QPainter painter(this);
+    // The device may be the screen or a picture that the window is rendered into.
+    const qreal dpr = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    if (dpr != 1) {
+        // Scaled, the large glyphs' outlines fall on the device pixels a little otherwise
+        // wherever they are drawn: a picture moved into place would not be pixel for pixel
+        // what direct drawing gives.
+        drawCaption(painter);
+        return;
+    }
+    if (!(m_rendering == wanted(dpr)))
+        redraw(dpr);
+    painter.drawImage(QPointF(0, 0), m_rendering.image);
 }

@@ -2,6 +2,7 @@
 // fraction stacked over it.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 
 #include <optional>
@@ -26,6 +27,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the label shows, drawn on its back colour: the caption itself, or from its glyph
+    // from on (the earlier ones are left to what painter holds).
+    void drawCaption(QPainter &painter, qsizetype from = 0) const;
+    // An opaque label on a screen of scale 1 keeps its picture until its caption changes, and a
+    // caption that keeps the beginning of the one before (a prompt revealed a dot at a time) is
+    // drawn again only from where the two part. The large captions are drawn as outlines, afresh
+    // at every paint: this spares the reveal steps nearly all of that.
+    void redraw(qreal dpr);
+
     qsizetype barIndex() const;
     qreal barLeft() const;
     // Where the part of the caption that moves with the bar begins, and where it is drawn.
@@ -33,4 +43,24 @@ private:
     qreal movedLeft() const;
 
     std::optional<qreal> m_barCentre;
+
+    struct Rendering {
+        QImage image;
+        QSize pixels; // of the image
+        qreal dpr = 1;
+        QString text;
+        int pixelSize = 0;
+        QRgb fore = 0;
+        QRgb back = 0;
+        std::optional<qreal> barCentre;
+        bool operator==(const Rendering &other) const
+        {
+            return text == other.text && pixelSize == other.pixelSize && fore == other.fore &&
+                   back == other.back && barCentre == other.barCentre && pixels == other.pixels &&
+                   dpr == other.dpr;
+        }
+    };
+    // What the picture must be of, without the picture.
+    Rendering wanted(qreal dpr) const;
+    Rendering m_rendering;
 };
