@@ -143,9 +143,7 @@ BoardLabel::Rendering BoardLabel::wanted(qreal dpr) const
 void BoardLabel::redraw(qreal dpr)
 {
     Rendering next = wanted(dpr);
-    next.image = QImage(next.pixels, QImage::Format_RGB32);
-    next.image.setDevicePixelRatio(next.dpr);
-    const Rendering &last = m_rendering;
+    Rendering &last = m_rendering;
     // The first glyph that may look otherwise: the two captions part at glyph k, and a glyph
     // may reach a little into the room of its neighbour.
     qsizetype from = 0;
@@ -158,20 +156,36 @@ void BoardLabel::redraw(qreal dpr)
             ++k;
         from = std::max<qsizetype>(0, k - 2);
     }
-    next.image.fill(next.back);
-    QPainter painter(&next.image);
+    // The picture stays as wide as the widest caption so far: one of another width needs no
+    // new picture, and a drill allocates none once its captions have all been seen.
+    QImage image = std::move(last.image);
+    if (image.isNull() || image.width() < next.pixels.width() ||
+        image.height() != next.pixels.height() || image.devicePixelRatio() != dpr) {
+        image = QImage(QSize(std::max(next.pixels.width(), image.isNull() ? 0 : image.width()),
+                             next.pixels.height()),
+                       QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        from = 0;
+    }
+    int seam = 0;
     if (from > 0) {
         const QFontMetricsF metrics(font());
-        const int seam =
-            std::min(int(std::floor(metrics.horizontalAdvance(next.text.left(from + 1)) * dpr)),
-                     std::min(last.image.width(), next.image.width()));
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), last.image.copy(0, 0, seam, last.image.height()));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipRect(QRectF(seam / dpr, 0, next.image.width(), next.image.height()));
+        seam = std::min({int(std::floor(metrics.horizontalAdvance(next.text.left(from + 1)) * dpr)),
+                         last.pixels.width(), next.pixels.width()});
     }
+    if (seam <= 0)
+        from = 0;
+    const QRgb back = next.back;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(row + std::max(seam, 0), row + image.width(), back);
+    }
+    QPainter painter(&image);
+    if (from > 0)
+        painter.setClipRect(QRectF(seam / dpr, 0, image.width(), image.height()));
     drawCaption(painter, from);
     painter.end();
+    next.image = std::move(image);
     m_rendering = std::move(next);
 }
 
@@ -199,5 +213,6 @@ void BoardLabel::paintEvent(QPaintEvent *event)
     }
     if (!(m_rendering == wanted(dpr)))
         redraw(dpr);
-    painter.drawImage(QPointF(0, 0), m_rendering.image);
+    painter.drawImage(QPointF(0, 0), m_rendering.image,
+                      QRectF(QPointF(0, 0), QSizeF(m_rendering.pixels)));
 }
