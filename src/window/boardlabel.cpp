@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,11 @@ void BoardLabel::paintEvent(QPaintEvent *event)
         // Scaled, the large glyphs' outlines fall on the device pixels a little otherwise
         // wherever they are drawn: a picture moved into place would not be pixel for pixel
         // what direct drawing gives.
+        drawCaption(painter);
+        return;
+    }
+    if (!std::exchange(m_painted, true)) {
+        // The window's first frame is drawn directly: a picture would only hold it back.
         drawCaption(painter);
         return;
     }

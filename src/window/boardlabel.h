@@ -63,4 +63,5 @@ private:
     // What the picture must be of, without the picture.
     Rendering wanted(qreal dpr) const;
     Rendering m_rendering;
+    bool m_painted = false;
 };
