@@ -9,9 +9,11 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -54,24 +56,153 @@ void addStreamProperties()
     setenv("PULSE_PROP", props.c_str(), 1);
 }
 
+// How long the worker waits before it tries an absent server again, unless a cue asks sooner.
+constexpr auto RetryInterval = std::chrono::seconds(2);
+// How long the player's end waits for the worker; a worker held up by a stalled server is left
+// to the end of the process.
+constexpr auto StopWait = std::chrono::milliseconds(150);
+
 } // namespace
 
-CuePlayer::CuePlayer(std::function<void()> fallback)
-    : m_fallback(std::move(fallback)), m_tone(Tone(ToneShape{.rate = Rate}))
+struct CuePlayer::Shared {
+    std::function<void()> fallback;
+    std::vector<int16_t> tone;
+
+    std::mutex mutex;
+    std::condition_variable wake; // a cue, a retry or the stop for the worker
+    std::condition_variable ended;
+    QObject *home = nullptr; // none once the player is gone
+    State state = State::Opening;
+    int pending = 0; // cues asked for that the worker has not started yet
+    int missed = 0;  // cues asked for while connecting to a server that was not there
+    bool retry = false;
+    bool stop = false;
+    bool done = false;
+};
+
+namespace {
+
+// Sounds the fallback once on the player's thread, unless the player has gone.
+void postFallback(const std::shared_ptr<CuePlayer::Shared> &shared)
 {
+    const std::lock_guard lock(shared->mutex);
+    if (shared->home && shared->fallback)
+        QMetaObject::invokeMethod(
+            shared->home, [shared] { shared->fallback(); }, Qt::QueuedConnection);
+}
+
+// Plays on an open stream until the player stops (true) or the server goes away (false).
+bool feed(pa_simple *stream, CuePlayer::Shared &shared)
+{
+    std::vector<std::size_t> voices; // how far into the tone each sounding cue is
+    std::vector<int16_t> chunk(ChunkFrames);
+    std::vector<int32_t> mix(ChunkFrames);
+    const std::vector<int16_t> &tone = shared.tone;
+    int error = 0;
+    for (;;) {
+        int fresh = 0;
+        bool stop = false;
+        {
+            const std::lock_guard lock(shared.mutex);
+            fresh = std::exchange(shared.pending, 0);
+            stop = shared.stop;
+        }
+        // Several cues asked for within one chunk are one sound.
+        if (fresh > 0) {
+            if (voices.size() == MostVoices)
+                voices.erase(voices.begin());
+            voices.push_back(0);
+        }
+        // A cue asked for just before the end is still heard whole.
+        if (stop && voices.empty()) {
+            pa_simple_drain(stream, &error);
+            return true;
+        }
+
+        std::fill(mix.begin(), mix.end(), 0);
+        for (std::size_t &at : voices) {
+            const std::size_t n = std::min(ChunkFrames, tone.size() - at);
+            for (std::size_t i = 0; i < n; ++i)
+                mix[i] += tone[at + i];
+            at += n;
+        }
+        std::erase_if(voices, [&tone](std::size_t at) { return at >= tone.size(); });
+        std::transform(mix.begin(), mix.end(), chunk.begin(),
+                       [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); });
+
+        // Blocks until the server has room: this is what paces the loop.
+        if (pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)
+            return false;
+    }
+}
+
+// The worker: connects, plays, and after a server that is not there or went away, tries again
+// every RetryInterval and at each cue, until the player stops.
+void work(std::shared_ptr<CuePlayer::Shared> shared)
+{
+    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(CuePlayer::Rate), 1};
+    const pa_buffer_attr attr{uint32_t(-1), bytesOf(TargetMs), uint32_t(-1), bytesOf(ChunkMs),
+                              uint32_t(-1)};
+    for (;;) {
+        int error = 0;
+        pa_simple *stream = pa_simple_new(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
+                                          StreamName, &format, nullptr, &attr, &error);
+        int missed = 0;
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->state = stream ? CuePlayer::State::Playing : CuePlayer::State::Silent;
+            // Cues asked for while connecting sound on the stream, or else on the fallback.
+            if (!stream)
+                missed = std::exchange(shared->pending, 0);
+        }
+        for (int i = 0; i < missed; ++i)
+            postFallback(shared);
+        bool stopped = false;
+        if (stream) {
+            stopped = feed(stream, *shared);
+            pa_simple_free(stream);
+            if (!stopped) {
+                const std::lock_guard lock(shared->mutex);
+                shared->state = CuePlayer::State::Silent;
+            }
+        }
+        std::unique_lock lock(shared->mutex);
+        if (!stopped) {
+            shared->wake.wait_for(lock, RetryInterval,
+                                  [&shared] { return shared->stop || shared->retry; });
+            shared->retry = false;
+        }
+        if (shared->stop || stopped) {
+            shared->done = true;
+            shared->ended.notify_all();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+CuePlayer::CuePlayer(std::function<void()> fallback) : m_shared(std::make_shared<Shared>())
+{
+    m_shared->fallback = std::move(fallback);
+    m_shared->tone = Tone(ToneShape{.rate = Rate});
+    m_shared->home = &m_home;
     if (const char *path = std::getenv("LUMINADO_CUE_LOG"); path && *path)
         m_log = std::fopen(path, "w");
     addStreamProperties();
-    m_worker = std::thread(&CuePlayer::work, this);
+    std::thread(work, m_shared).detach();
 }
 
 CuePlayer::~CuePlayer()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
+        std::unique_lock lock(m_shared->mutex);
+        m_shared->stop = true;
+        m_shared->home = nullptr;
+        m_shared->wake.notify_all();
+        // A worker that the server holds up is not waited for: it ends with the process.
+        m_shared->ended.wait_for(lock, StopWait, [this] { return m_shared->done; });
     }
-    m_worker.join();
     if (m_log)
         std::fclose(m_log);
 }
@@ -82,95 +213,28 @@ void CuePlayer::play()
         writeLog(monotonicMicroseconds());
     bool silent = false;
     {
-        const std::lock_guard lock(m_mutex);
-        silent = m_state == State::Silent;
-        if (!silent)
-            ++m_pending;
+        const std::lock_guard lock(m_shared->mutex);
+        silent = m_shared->state == State::Silent;
+        if (silent) {
+            // The server may be back: the worker looks, and the next cue may play on it.
+            m_shared->retry = true;
+            m_shared->wake.notify_all();
+        } else {
+            ++m_shared->pending;
+        }
     }
-    if (silent && m_fallback)
-        m_fallback();
+    if (silent && m_shared->fallback)
+        m_shared->fallback();
 }
 
 CuePlayer::State CuePlayer::state() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_state;
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->state;
 }
 
 void CuePlayer::writeLog(int64_t microseconds)
 {
     std::fprintf(m_log, "%lld\n", static_cast<long long>(microseconds));
     std::fflush(m_log);
-}
-
-void CuePlayer::work()
-{
-    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(Rate), 1};
-    const pa_buffer_attr attr{uint32_t(-1), bytesOf(TargetMs), uint32_t(-1), bytesOf(ChunkMs),
-                              uint32_t(-1)};
-    int error = 0;
-    pa_simple *stream = pa_simple_new(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
-                                      StreamName, &format, nullptr, &attr, &error);
-    int missed = 0;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_state = stream ? State::Playing : State::Silent;
-        if (!stream)
-            missed = std::exchange(m_pending, 0);
-    }
-    if (!stream) {
-        // Cues asked for while connecting still sound, on the fallback's own thread.
-        if (missed > 0 && m_fallback) {
-            QMetaObject::invokeMethod(
-                &m_home, [this] { m_fallback(); }, Qt::QueuedConnection);
-        }
-        return;
-    }
-
-    std::vector<std::size_t> voices; // how far into the tone each sounding cue is
-    std::vector<int16_t> chunk(ChunkFrames);
-    std::vector<int32_t> mix(ChunkFrames);
-    bool failed = false;
-    for (;;) {
-        int fresh = 0;
-        bool stop = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            fresh = std::exchange(m_pending, 0);
-            stop = m_stop;
-        }
-        // Several cues asked for within one chunk are one sound.
-        if (fresh > 0) {
-            if (voices.size() == MostVoices)
-                voices.erase(voices.begin());
-            voices.push_back(0);
-        }
-        // A cue asked for just before the end is still heard whole.
-        if (stop && voices.empty())
-            break;
-
-        std::fill(mix.begin(), mix.end(), 0);
-        for (std::size_t &at : voices) {
-            const std::size_t n = std::min(ChunkFrames, m_tone.size() - at);
-            for (std::size_t i = 0; i < n; ++i)
-                mix[i] += m_tone[at + i];
-            at += n;
-        }
-        std::erase_if(voices, [this](std::size_t at) { return at >= m_tone.size(); });
-        std::transform(mix.begin(), mix.end(), chunk.begin(),
-                       [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); });
-
-        // Blocks until the server has room: this is what paces the loop.
-        if (pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0) {
-            failed = true;
-            break;
-        }
-    }
-    if (failed) {
-        const std::lock_guard lock(m_mutex);
-        m_state = State::Silent;
-    } else {
-        pa_simple_drain(stream, &error);
-    }
-    pa_simple_free(stream);
 }

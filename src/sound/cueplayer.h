@@ -3,11 +3,12 @@
 
 #include <QObject>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // One stream is opened as the player is made and kept open: a stream opened per cue starts
@@ -16,7 +17,10 @@
 // than that and the sound server cannot run far ahead of the clock.
 //
 // In the mixer the stream is "合図" of "比例と反比例" (application.id "luminado", media.role
-// "event"). Without a sound server the player is silent and play() calls the fallback instead.
+// "event"). Without a sound server, or while it is gone, play() calls the fallback instead; the
+// worker tries the server again every few seconds and at each cue, and the next cue after it
+// is back plays on it. Nothing on the calling thread ever waits on the server: a server that
+// stalls holds up only the worker, which the player leaves behind when it is destroyed.
 //
 // For tests: when the environment variable LUMINADO_CUE_LOG names a file, play() writes one
 // line to it for each cue asked for, the CLOCK_MONOTONIC time of the request in whole
@@ -32,6 +36,7 @@ public:
     // fallback sounds a cue when there is no stream; it is called on the thread that made the
     // player.
     explicit CuePlayer(std::function<void()> fallback);
+    // Lets a cue that has begun end, waiting for the worker a fraction of a second at most.
     ~CuePlayer();
     CuePlayer(const CuePlayer &) = delete;
     CuePlayer &operator=(const CuePlayer &) = delete;
@@ -44,21 +49,15 @@ public:
 
     static constexpr int Rate = 48000;
 
+    // What the worker shares with the player; the worker keeps it alive to its own end.
+    struct Shared;
+
 private:
-    void work();
     void writeLog(int64_t microseconds);
 
-    std::function<void()> m_fallback;
     // Lives on the thread that made the player: a fallback posted by the worker is delivered
     // there, and dropped if the player is gone by then.
     QObject m_home;
     std::FILE *m_log = nullptr;
-    const std::vector<int16_t> m_tone;
-
-    mutable std::mutex m_mutex;
-    State m_state = State::Opening;
-    int m_pending = 0; // cues asked for that the worker has not started yet
-    bool m_stop = false;
-
-    std::thread m_worker; // last: it starts once everything above is ready
+    std::shared_ptr<Shared> m_shared;
 };

@@ -8,6 +8,7 @@
 #include "screensaverinhibitor.h"
 #include "shape.h"
 #include "tables/inversetables.h"
+#include "windowgonefilter.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -225,6 +226,8 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     // The screen must not blank while the learners are watching the board.
     connect(this, &Form1::busyChanged, new ScreenSaverInhibitor(this),
             &ScreenSaverInhibitor::setBusy);
+    // A window destroyed by another client ends the program as 終了 does.
+    m_gone = std::make_unique<WindowGoneFilter>(this, [this] { clickCommand2(); });
     Load();
 }
 

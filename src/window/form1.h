@@ -11,8 +11,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class BoardLabel;
+class WindowGoneFilter;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -65,4 +67,5 @@ private:
     QCheckBox *m_check1 = nullptr;
     QCheckBox *m_check2 = nullptr;
     QLabel *m_label10 = nullptr;
+    std::unique_ptr<WindowGoneFilter> m_gone;
 };
