@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -61,6 +62,27 @@ constexpr auto RetryInterval = std::chrono::seconds(2);
 // How long the player's end waits for the worker; a worker held up by a stalled server is left
 // to the end of the process.
 constexpr auto StopWait = std::chrono::milliseconds(150);
+
+// The client library makes itself a cookie file in the user's configuration when it finds
+// none, and the program writes nothing of its own. A server on this machine knows its clients
+// by their user instead, so without a cookie of the user's the library is pointed at one in
+// /nonexistent, which Debian keeps from existing: it connects without a cookie and creates
+// nothing. A cookie the user has, or names, is used as it is.
+void keepCookieOutOfHome()
+{
+    if (std::getenv("PULSE_COOKIE"))
+        return;
+    const char *home = std::getenv("HOME");
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    const std::string configDir =
+        config && *config ? std::string(config) : std::string(home ? home : "") + "/.config";
+    for (const std::string &path :
+         {configDir + "/pulse/cookie", std::string(home ? home : "") + "/.pulse-cookie"}) {
+        if (access(path.c_str(), F_OK) == 0)
+            return;
+    }
+    setenv("PULSE_COOKIE", "/nonexistent/luminado-cookie", 1);
+}
 
 } // namespace
 
@@ -190,6 +212,7 @@ CuePlayer::CuePlayer(std::function<void()> fallback) : m_shared(std::make_shared
     if (const char *path = std::getenv("LUMINADO_CUE_LOG"); path && *path)
         m_log = std::fopen(path, "w");
     addStreamProperties();
+    keepCookieOutOfHome();
     std::thread(work, m_shared).detach();
 }
 

@@ -1,0 +1,282 @@
+#!/usr/bin/python3
+"""The real program on a hostile desktop: a sound server that stalls, dies and comes back, a
+window destroyed by another client, signals, and texts in the pace and count boxes.
+
+Each case starts the program under an X server of its own with a private PulseAudio (both
+stopped by PID), drives it with xdotool and waits for what must happen: the exit, or the cue's
+stream on the server. No case asserts a duration; each waits for its event within a bound
+generous enough for a loaded machine.
+
+Usage: robust.py LUMINADO
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sound"))
+from cues import Server, stop_by_pid, wait_for  # noqa: E402
+
+from Xlib import X, display as xdisplay, protocol  # noqa: E402
+
+TITLE = "比例と反比例　by Mirabo"
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+class Screen:
+    """Xvfb on a display it picks itself."""
+
+    def __init__(self, root):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        stop_by_pid(self.process)
+
+
+class Program:
+    """The program as a user starts it, with its own empty HOME."""
+
+    def __init__(self, luminado, screen, server, root, name):
+        self.home = os.path.join(root, "home-" + name)
+        os.makedirs(self.home)
+        self.env = dict(os.environ, DISPLAY=screen.name, HOME=self.home,
+                        QT_QPA_PLATFORM="xcb")
+        for var in ("WAYLAND_DISPLAY", "PULSE_PROP", "PULSE_COOKIE", "LUMINADO_CUE_LOG"):
+            self.env.pop(var, None)
+        if server:
+            self.env.update(XDG_RUNTIME_DIR=server.runtime, PULSE_SERVER=server.env["PULSE_SERVER"])
+        else:
+            self.env["PULSE_SERVER"] = "unix:" + os.path.join(root, "no-server")
+        self.log = open(os.path.join(root, name + ".log"), "w")
+        self.process = subprocess.Popen([luminado], env=self.env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        self.window = None
+        found = wait_for(self.find_window, 20, 0.1)
+        if not found:
+            raise RuntimeError("no window; see " + self.log.name)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+
+    def find_window(self):
+        out = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE).stdout.split()
+        if out:
+            self.window = out[0]
+        return bool(out)
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def start(self):
+        self.click(808, 536)  # スタート
+
+    def quit(self):
+        self.click(1044, 40)  # 終了
+
+    def set_box(self, x, y, text):
+        self.click(x, y)
+        self.xdotool("key", "--window", self.window, "ctrl+a", "BackSpace")
+        if text:
+            self.xdotool("type", "--window", self.window, text)
+
+    def ended(self, seconds=15):
+        """Waits for the exit; how long it took is printed, for a person to read."""
+        began = time.monotonic()
+        gone = wait_for(lambda: self.process.poll() is not None, seconds, 0.005)
+        if gone:
+            print("     ended %.0f ms after it was asked to" % ((time.monotonic() - began) * 1000))
+        return gone
+
+    def stop(self):
+        stop_by_pid(self.process)
+        self.log.close()
+
+
+def close_request(program):
+    """The frame's close button: WM_DELETE_WINDOW, as a window manager sends it."""
+    d = xdisplay.Display(program.env["DISPLAY"])
+    window = d.create_resource_object("window", int(program.window))
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=0)
+    d.flush()
+    d.close()
+
+
+def our_stream(server):
+    return 'application.id = "luminado"' in server.pactl("list", "sink-inputs").stdout
+
+
+def files_in(home):
+    return [os.path.join(d, f) for d, _, fs in os.walk(home) for f in fs]
+
+
+def case_cookie_and_stream(luminado, screen, root):
+    server = Server(os.path.join(root, "s-cookie"))
+    try:
+        p = Program(luminado, screen, server, root, "cookie")
+        try:
+            check(wait_for(lambda: our_stream(server), 15), "the cue's stream is on the server")
+            p.start()
+            p.quit()
+            check(p.ended(), "終了 ends the program")
+            check(p.process.returncode == 0, "with status 0 (%s)" % p.process.returncode)
+            check(files_in(p.home) == [], "nothing written in HOME: %s" % files_in(p.home))
+        finally:
+            p.stop()
+    finally:
+        server.stop()
+
+
+def case_stalled_server(luminado, screen, root, how):
+    server = Server(os.path.join(root, "s-stall-" + how))
+    try:
+        p = Program(luminado, screen, server, root, "stall-" + how)
+        try:
+            check(wait_for(lambda: our_stream(server), 15), how + ": the stream is up")
+            p.set_box(1040, 525, "0.2")
+            p.start()
+            os.kill(server.process.pid, signal.SIGSTOP)
+            try:
+                # Cues asked for against a frozen server.
+                wait_for(lambda: False, 1)
+                if how == "quit":
+                    p.quit()
+                else:
+                    close_request(p)
+                check(p.ended(), how + " ends the program while the sound server is frozen")
+                check(p.process.returncode == 0,
+                      how + ": with status 0 (%s)" % p.process.returncode)
+            finally:
+                os.kill(server.process.pid, signal.SIGCONT)
+        finally:
+            p.stop()
+    finally:
+        server.stop()
+
+
+def case_window_destroyed(luminado, screen, root):
+    p = Program(luminado, screen, None, root, "destroyed")
+    try:
+        p.set_box(1040, 525, "0.5")
+        p.start()
+        wait_for(lambda: False, 0.5)
+        p.xdotool("windowclose", p.window)
+        check(p.ended(), "a window destroyed by another client ends the program")
+        check(p.process.returncode == 0, "with status 0 (%s)" % p.process.returncode)
+    finally:
+        p.stop()
+
+
+def case_server_restarted(luminado, screen, root):
+    server = Server(os.path.join(root, "s-restart"))
+    p = None
+    try:
+        p = Program(luminado, screen, server, root, "restart")
+        check(wait_for(lambda: our_stream(server), 15), "restart: the stream is up")
+        p.set_box(1040, 525, "0.2")
+        p.set_box(1040, 565, "100000")
+        p.start()
+        server.process.kill()
+        server.process.wait()
+        wait_for(lambda: False, 1)
+        check(p.process.poll() is None, "the program runs on without its sound server")
+        # A new server on the same socket, as a restarted one is.
+        shutil.rmtree(server.root)
+        server = Server(server.root)
+        began = time.monotonic()
+        check(wait_for(lambda: our_stream(server), 20),
+              "the cue's stream is on the new server")
+        print("     %.0f ms after the new server answered" % ((time.monotonic() - began) * 1000))
+        p.quit()
+        check(p.ended(), "restart: 終了 ends the program")
+    finally:
+        if p:
+            p.stop()
+        server.stop()
+
+
+SIGNALS = [("SIGTERM", signal.SIGTERM), ("SIGINT", signal.SIGINT), ("SIGHUP", signal.SIGHUP)]
+
+# Texts of the pace and count boxes, typed as a person or a paste would: none may end or hang
+# the program.
+TEXTS = ["", "nan", "inf", "-inf", "1e309", "9" * 400, "-5", "１０", "0x10", "1,5", " 2 "]
+
+
+def case_signals(luminado, screen, root):
+    for name, number in SIGNALS:
+        p = Program(luminado, screen, None, root, "signal-" + name)
+        try:
+            p.start()
+            os.kill(p.process.pid, number)
+            check(p.ended(), name + " ends the program")
+        finally:
+            p.stop()
+
+
+def case_texts(luminado, screen, root):
+    p = Program(luminado, screen, None, root, "texts")
+    try:
+        for text in TEXTS:
+            p.set_box(1040, 525, text)  # 問題が出る速さ
+            p.set_box(1040, 565, text if text else "3")  # 出題数
+            p.start()
+            wait_for(lambda: False, 0.3)
+            check(p.process.poll() is None, "the program runs on with %r typed" % text[:20])
+            p.click(680, 568)  # 停止／再開
+            p.click(680, 568)
+        p.quit()
+        check(p.ended(), "texts: 終了 ends the program")
+        check(p.process.returncode == 0, "texts: with status 0 (%s)" % p.process.returncode)
+    finally:
+        p.stop()
+
+
+def main():
+    luminado = sys.argv[1]
+    root = tempfile.mkdtemp(prefix="luminado-robust-")
+    screen = Screen(root)
+    try:
+        case_cookie_and_stream(luminado, screen, root)
+        case_stalled_server(luminado, screen, root, "quit")
+        case_stalled_server(luminado, screen, root, "close")
+        case_window_destroyed(luminado, screen, root)
+        case_server_restarted(luminado, screen, root)
+        case_signals(luminado, screen, root)
+        case_texts(luminado, screen, root)
+    finally:
+        screen.stop()
+        if failures:
+            print("logs kept in " + root)
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+    print("%d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
