@@ -152,12 +152,17 @@ def case_cookie_and_stream(luminado, screen, root):
         server.stop()
 
 
-def case_stalled_server(luminado, screen, root, how):
-    server = Server(os.path.join(root, "s-stall-" + how))
+def case_stalled_server(luminado, screen, root, how, before_start=False):
+    """The server frozen mid-drill, or before the program starts (it then never connects)."""
+    tag = how + ("-before" if before_start else "")
+    server = Server(os.path.join(root, "s-stall-" + tag))
+    if before_start:
+        os.kill(server.process.pid, signal.SIGSTOP)
     try:
-        p = Program(luminado, screen, server, root, "stall-" + how)
+        p = Program(luminado, screen, server, root, "stall-" + tag)
         try:
-            check(wait_for(lambda: our_stream(server), 15), how + ": the stream is up")
+            if not before_start:
+                check(wait_for(lambda: our_stream(server), 15), tag + ": the stream is up")
             p.set_box(1040, 525, "0.2")
             p.start()
             os.kill(server.process.pid, signal.SIGSTOP)
@@ -168,9 +173,9 @@ def case_stalled_server(luminado, screen, root, how):
                     p.quit()
                 else:
                     close_request(p)
-                check(p.ended(), how + " ends the program while the sound server is frozen")
+                check(p.ended(), tag + " ends the program while the sound server is frozen")
                 check(p.process.returncode == 0,
-                      how + ": with status 0 (%s)" % p.process.returncode)
+                      tag + ": with status 0 (%s)" % p.process.returncode)
             finally:
                 os.kill(server.process.pid, signal.SIGCONT)
         finally:
@@ -264,6 +269,7 @@ def main():
         case_cookie_and_stream(luminado, screen, root)
         case_stalled_server(luminado, screen, root, "quit")
         case_stalled_server(luminado, screen, root, "close")
+        case_stalled_server(luminado, screen, root, "quit", before_start=True)
         case_window_destroyed(luminado, screen, root)
         case_server_restarted(luminado, screen, root)
         case_signals(luminado, screen, root)
