@@ -1,9 +1,9 @@
 #!/bin/bash
 # Runs a command on the xcb platform under an X server of its own, stopped by its PID after.
-# Usage: xvfb.sh COMMAND [ARGS...]
+# Usage: xvfb.sh COMMAND [ARGS...]; XVFB_SCREEN gives the screen (1280x1024x24 unless set).
 set -u
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

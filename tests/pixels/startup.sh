@@ -1,18 +1,17 @@
 #!/bin/bash
-# The real program started as a user starts it, under an X server of its own: plainly, through
-# the desktop entry's projector action, and on a screen of twice the pixels. Each time its window
-# is captured from the screen and read by boardink; the plain one is also compared with the
-# committed picture of the window. 終了 must then end it with status 0.
+# The real program started as a user starts it: plainly, through the desktop entry's projector
+# action, and on a screen of twice the pixels. Each time its window is captured from the screen
+# and read by boardink; the plain one is also compared with the committed picture of the window.
+# 終了 must then end it with status 0. Run it under tests/xvfb.sh, on a screen of 2560x1440.
 # Usage: startup.sh LUMINADO BOARDINK DESKTOP_ENTRY REFERENCE.png OUT_DIR
 set -u
 program=$1 boardink=$2 entry=$3 reference=$4 out=$5
 title='比例と反比例　by Mirabo'
 work=$(mktemp -d)
-xvfb= app=
+app=
 
 stop() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap stop EXIT
@@ -22,14 +21,6 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 # No pointer over a control, so that nothing is drawn hovered.
 xdotool mousemove 2559 1439
