@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -190,6 +191,9 @@ private Q_SLOTS:
     void everyOptionRunsThroughTheWindow_data();
     void everyOptionRunsThroughTheWindow();
     void closeEndsDrill();
+    void keysDoWhatTheButtonsDo_data();
+    void keysDoWhatTheButtonsDo();
+    void typedPointIsNotAPauseKey();
     void renderToPng();
 
 private:
@@ -498,6 +502,75 @@ void TestForm1::closeEndsDrill()
     QVERIFY(!form.drill().runs.idle());
     QVERIFY(form.close());
     QVERIFY(form.drill().runs.idle());
+}
+
+void TestForm1::keysDoWhatTheButtonsDo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("does");
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << u"start"_s;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 0 << u"start"_s;
+    QTest::newRow("b") << int(Qt::Key_B) << 0 << u"pause"_s;
+    QTest::newRow(".") << int(Qt::Key_Period) << 0 << u"pause"_s;
+    QTest::newRow("Pause") << int(Qt::Key_Pause) << 0 << u"pause"_s;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << u"quit"_s;
+}
+
+// Each key is a click on its button; a start key does not start a drill inside a running one.
+void TestForm1::keysDoWhatTheButtonsDo()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, does);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
+    Drill &drill = m_form->drill();
+    auto *label10 = m_form->findChild<QLabel *>(u"Label10"_s);
+    const auto press = [&] {
+        QTest::keyClick(m_form.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    const auto cleanUp = qScopeGuard([&] {
+        drill.runs.clear();
+        if (drill.Paused)
+            m_form->findChild<QPushButton *>(u"Command3"_s)->click();
+    });
+    if (does == u"start"_s) {
+        QVERIFY(drill.runs.idle());
+        press();
+        QCOMPARE(drill.runs.depth(), std::size_t(1));
+        QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第１問"_s);
+        press();
+        QCOMPARE(drill.runs.depth(), std::size_t(1));
+    } else if (does == u"pause"_s) {
+        press();
+        QCOMPARE(drill.Paused, int16_t(1));
+        QVERIFY(label10->isVisible());
+        press();
+        QCOMPARE(drill.Paused, int16_t(0));
+        QVERIFY(!label10->isVisible());
+    } else {
+        m_form->findChild<QPushButton *>(u"Command1"_s)->click();
+        QVERIFY(!drill.runs.idle());
+        press();
+        QVERIFY(drill.runs.idle());
+    }
+}
+
+// Typing a pace keeps its point: the pause keys are for the window, not for a text box.
+void TestForm1::typedPointIsNotAPauseKey()
+{
+    auto *combo1 = m_form->findChild<QComboBox *>(u"Combo1"_s);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    combo1->setFocus();
+    combo1->lineEdit()->clear();
+    QTest::keyClicks(combo1->lineEdit(), u"0.5b"_s);
+    QCOMPARE(combo1->currentText(), u"0.5b"_s);
+    QCOMPARE(m_form->drill().Paused, int16_t(0));
+    combo1->setCurrentIndex(3);
+    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
 }
 
 void TestForm1::renderToPng()

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -226,6 +227,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     // The screen must not blank while the learners are watching the board.
     connect(this, &Form1::busyChanged, new ScreenSaverInhibitor(this),
             &ScreenSaverInhibitor::setBusy);
+    addKeys();
     // A window destroyed by another client ends the program as 終了 does.
     m_gone = std::make_unique<WindowGoneFilter>(this, [this] { clickCommand2(); });
     Load();
@@ -268,6 +270,31 @@ int16_t Form1::Check1() const
 int16_t Form1::Check2() const
 {
     return m_check2->isChecked() ? 1 : 0;
+}
+
+void Form1::addKeys()
+{
+    // Keys a teacher or a presenter remote sends, each a click on its button: F5 and PageDown
+    // start (only when no drill runs: a stray press of a remote must not start a second drill
+    // inside the first, which a click on スタート does); "b", "." and Pause pause and resume;
+    // Ctrl+Q quits. A text box being typed in keeps its "." and "b".
+    auto *start = findChild<QPushButton *>(u"Command1"_s);
+    auto *quit = findChild<QPushButton *>(u"Command2"_s);
+    auto *pause = findChild<QPushButton *>(u"Command3"_s);
+    const auto key = [this](const QKeySequence &sequence, auto act) {
+        auto *shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, act);
+    };
+    for (const QKeySequence &sequence : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_PageDown)})
+        key(sequence, [this, start] {
+            if (m_drill.runs.idle())
+                start->click();
+        });
+    for (const QKeySequence &sequence :
+         {QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period), QKeySequence(Qt::Key_Pause)})
+        key(sequence, [pause] { pause->click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [quit] { quit->click(); });
 }
 
 void Form1::clickCommand1()

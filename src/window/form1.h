@@ -47,6 +47,7 @@ protected:
 
 private:
     void Load();
+    void addKeys();
     void clickCommand1();
     void clickCommand2();
     void clickCommand3();
