@@ -25,6 +25,10 @@ int main(int argc, char *argv[])
             icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));
         QApplication::setWindowIcon(icon);
     });
-    window.show();
+    // The desktop entry's projector action opens the window in full screen, zoomed to fit.
+    if (QCoreApplication::arguments().contains(u"--fullscreen"_s))
+        window.setFullScreen(true);
+    else
+        window.show();
     return QApplication::exec();
 }

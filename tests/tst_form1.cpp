@@ -333,7 +333,7 @@ void TestForm1::startUpState()
     QCOMPARE(m_form->drill().Paused, int16_t(0));
     QCOMPARE(m_form->windowTitle(), u"比例と反比例　by Mirabo"_s);
     QCOMPARE(m_form->size(), QSize(1108, 598));
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->scale(), 1.0);
     QVERIFY(m_form->findChild<QRadioButton *>(u"Option1_0"_s)->isChecked());
     QVERIFY(!m_form->findChild<QCheckBox *>(u"Check1"_s)->isChecked());
     QVERIFY(!m_form->findChild<QCheckBox *>(u"Check2"_s)->isChecked());

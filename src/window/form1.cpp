@@ -22,8 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -102,7 +106,9 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
-    setFixedSize(1108, 598);
+    // The layout's size at 1x; a larger window, maximised or full screen, zooms it to fit.
+    resize(Design);
+    setMinimumSize(Design / 2);
     setFont(Face(12, false));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
@@ -182,13 +188,9 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
         }
         }
         w->setObjectName(row.name.toString());
-        w->setGeometry(row.place);
-        if (row.pt > 0)
-            w->setFont(Face(row.pt, row.bold));
         if (row.kind != ControlKind::Shape)
             paint(w, row.back, row.text, row.opaque);
-        if (row.sizing == Sizing::ToCaption)
-            sizeToCaption(static_cast<QLabel *>(w));
+        m_placed.push_back({w, &row});
     }
     m_options[0]->setChecked(true);
 
@@ -197,23 +199,20 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     findChild<QLabel *>(u"Label6"_s)->setBuddy(m_combo2);
 
     // The board's labels live in its area inside the border, in board pixels.
-    auto *area = new QWidget(m_picture1);
-    area->setObjectName(u"Picture1Area"_s);
-    area->setGeometry(m_picture1->contentsRect());
+    m_area = new QWidget(m_picture1);
+    m_area->setObjectName(u"Picture1Area"_s);
     for (const ControlRow &row : BoardLabels()) {
-        auto *label = new BoardLabel(area);
+        auto *label = new BoardLabel(m_area);
         label->setObjectName(row.name.toString());
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
-        label->resize(row.place.size());
         paint(label, row.back, row.text, row.opaque);
         const auto slot = std::size_t(slotNamed(row.name));
         m_slots[slot] = label;
-        m_slotSizing[slot] = row.sizing;
+        m_slotRows[slot] = &row;
     }
     connect(&m_drill.board, &Board::changed, this, &Form1::showSlot);
-    for (int i = 0; i < SlotCount; ++i)
-        showSlot(Slot(i));
+    zoom();
 
     QWidget *previous = nullptr;
     for (QStringView name : TabOrder()) {
@@ -295,6 +294,19 @@ void Form1::addKeys()
          {QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period), QKeySequence(Qt::Key_Pause)})
         key(sequence, [pause] { pause->click(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [quit] { quit->click(); });
+    // Full screen, zoomed to fit, for a projector; Esc only ever leaves it.
+    key(QKeySequence(Qt::Key_F11), [this] { setFullScreen(!isFullScreen()); });
+    key(QKeySequence(Qt::Key_Escape), [this] { setFullScreen(false); });
+}
+
+void Form1::setFullScreen(bool on)
+{
+    if (on == isFullScreen())
+        return;
+    if (on)
+        showFullScreen();
+    else
+        showNormal();
 }
 
 void Form1::clickCommand1()
@@ -328,16 +340,55 @@ void Form1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+QSize Form1::scaled(QSize size) const
+{
+    return QSize(qRound(size.width() * m_scale), qRound(size.height() * m_scale));
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    zoom();
+}
+
+void Form1::zoom()
+{
+    // One factor for the whole layout, its aspect kept, centred; the margins are the form's.
+    const double scale =
+        std::min(width() / double(Design.width()), height() / double(Design.height()));
+    m_scale = std::abs(scale - 1) < 1e-9 ? 1.0 : scale;
+    const QSize drawn = scaled(Design);
+    m_origin = QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+    for (const auto &[w, row] : m_placed) {
+        const QRect place = row->place;
+        w->setGeometry(
+            QRect(m_origin + QPoint(qRound(place.x() * m_scale), qRound(place.y() * m_scale)),
+                  scaled(place.size())));
+        if (row->pt > 0)
+            w->setFont(Face(row->pt, row->bold, m_scale));
+        if (row->sizing == Sizing::ToCaption)
+            sizeToCaption(static_cast<QLabel *>(w));
+    }
+    m_area->setGeometry(m_picture1->contentsRect());
+    for (int i = 0; i < SlotCount; ++i)
+        showSlot(Slot(i));
+}
+
 void Form1::showSlot(Slot slot)
 {
     const SlotState &state = m_drill.board[slot];
     BoardLabel *label = m_slots[std::size_t(slot)];
+    const ControlRow &row = *m_slotRows[std::size_t(slot)];
     label->setText(state.caption);
-    if (label->font().pixelSize() != PixelSize(state.fontPt))
-        label->setFont(Face(state.fontPt));
-    label->move(qRound(state.left), qRound(state.top));
-    if (m_slotSizing[std::size_t(slot)] == Sizing::ToCaption)
+    const QFont face = Face(state.fontPt, false, m_scale);
+    if (label->font().pixelSize() != face.pixelSize())
+        label->setFont(face);
+    // The drill's places are board pixels of the layout at 1x; only the view scales them.
+    label->move(qRound(state.left * m_scale), qRound(state.top * m_scale));
+    if (row.sizing == Sizing::ToCaption)
         label->resize(label->captionSize());
+    else
+        label->resize(scaled(row.place.size()));
     label->setVisible(state.visible);
     switch (slot) {
     case Slot::Label2_0:

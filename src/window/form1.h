@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class BoardLabel;
 class WindowGoneFilter;
@@ -38,12 +40,20 @@ public:
 
     Drill &drill() { return m_drill; }
 
+    // The layout's size at 1x.
+    static constexpr QSize Design{1108, 598};
+    // Full screen, the layout zoomed to fill it, or the window as it was.
+    void setFullScreen(bool on);
+    // The factor the layout is drawn at, to fill the window.
+    double scale() const { return m_scale; }
+
 Q_SIGNALS:
     // A drill run began while none was running, or the last one ended.
     void busyChanged(bool busy);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Load();
@@ -52,6 +62,9 @@ private:
     void clickCommand2();
     void clickCommand3();
     void showSlot(Slot slot);
+    // Lays the controls out again at the factor that fills the window.
+    void zoom();
+    QSize scaled(QSize size) const;
     // Stands the bar that ends a line under the fraction stacked over it.
     void placeBar(Slot line, Slot numerator, Slot denominator);
 
@@ -61,7 +74,11 @@ private:
 
     QFrame *m_picture1 = nullptr;
     std::array<BoardLabel *, SlotCount> m_slots{};
-    std::array<Sizing, SlotCount> m_slotSizing{};
+    std::array<const ControlRow *, SlotCount> m_slotRows{};
+    std::vector<std::pair<QWidget *, const ControlRow *>> m_placed;
+    QWidget *m_area = nullptr;
+    double m_scale = 1;
+    QPoint m_origin;
     std::array<QRadioButton *, 11> m_options{};
     QComboBox *m_combo1 = nullptr;
     QComboBox *m_combo2 = nullptr;

@@ -1,7 +1,9 @@
 // Every control of the window: kind, caption, place, colours and font.
 #include "layout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -140,12 +142,12 @@ constexpr std::array<QStringView, 19> Tabs{
 
 } // namespace
 
-QFont Face(double pt, bool bold)
+QFont Face(double pt, bool bold, double scale)
 {
     QFont font;
     font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s,
                       u"Noto Sans CJK JP"_s, u"sans-serif"_s});
-    font.setPixelSize(PixelSize(pt));
+    font.setPixelSize(std::max(1, int(std::lround(PixelSize(pt) * scale))));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
 }

@@ -43,6 +43,6 @@ constexpr int PixelSize(double pt)
     return int(pt * 4.0 / 3.0 + 0.5);
 }
 
-// The window's face at pt points (at 96 dpi): the first installed of the faces the layout was
-// made for.
-QFont Face(double pt, bool bold = false);
+// The window's face at pt points (at 96 dpi), zoomed by scale: the first installed of the faces
+// the layout was made for.
+QFont Face(double pt, bool bold = false, double scale = 1);

@@ -31,12 +31,14 @@ fi
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+wm_pid=
 installed=
 packages_before="$work/packages-before"
 
 cleanup() {
     set +e
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     if [ -n "$installed" ]; then
         apt-get -o DPkg::Lock::Timeout=300 remove -y -q luminado >/dev/null
@@ -108,18 +110,17 @@ unset WAYLAND_DISPLAY
 echo "display $DISPLAY"
 
 # Opens the window as COMMAND does (a line of the desktop entry, through a shell that execs it,
-# so the PID is the program's), looks at it at SCALE (in tenths) of its 1108 x 598 layout, and
-# quits it with 終了; NAME tags its screenshot in the build directory.
+# so the PID is the program's), expects it SIZE (WxH) with the layout zoomed to fit, looks at it
+# and quits it with 終了; NAME tags its screenshot in the build directory.
 open_window() {
-    local name=$1 scale=$2 command=$3
-    s() { echo $(($1 * scale / 10)); }
+    local name=$1 size=$2 command=$3
     echo "== $name: $command"
     QT_QPA_PLATFORM=xcb PATH="/usr/bin:$PATH" sh -c "exec $command" >"$work/app.log" 2>&1 &
     app_pid=$!
 
     local wid=
     for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
+        wid=$(xdotool search --onlyvisible --name "by Mirabo$" 2>/dev/null | head -n 1) || true
         [ -n "$wid" ] && break
         kill -0 "$app_pid" 2>/dev/null || fail "luminado exited: $(cat "$work/app.log")"
         sleep 0.1
@@ -144,7 +145,7 @@ open_window() {
     y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
     w=$(echo "$geometry" | awk '/Width:/ { print $NF }')
     h=$(echo "$geometry" | awk '/Height:/ { print $NF }')
-    [ "${w}x${h}" = "$(s 1108)x$(s 598)" ] || fail "window is ${w}x${h}"
+    [ "${w}x${h}" = "$size" ] || fail "window is ${w}x${h}, not $size"
 
     # The screen until the window's first frame shows, read as the class sees it: every
     # caption of the board drawn in its colour, each fraction over its bar.
@@ -159,7 +160,11 @@ open_window() {
     cat "$work/ink.txt"
     [ -n "$drawn" ] || fail "the board is not drawn as it must be, see $build/package-$name.png"
     echo "quitting with 終了"
-    xdotool mousemove --window "$wid" "$(s 1044)" "$(s 40)" click 1
+    # 終了 where it is drawn: the layout at its factor, centred in the window.
+    xdotool mousemove --window "$wid" $(awk -v size="$size" 'BEGIN {
+        split(size, d, "x"); s = d[1] / 1108; if (d[2] / 598 < s) s = d[2] / 598
+        ox = int((d[1] - int(1108 * s + 0.5)) / 2); oy = int((d[2] - int(598 * s + 0.5)) / 2)
+        print ox + int(1044 * s), oy + int(40 * s) }') click 1
     for _ in $(seq 100); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
@@ -174,9 +179,18 @@ open_window() {
 entry=/usr/share/applications/luminado.desktop
 exec_line() { awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$entry"; }
 [ "$(exec_line 'Desktop Entry')" = luminado ] || fail "the entry runs $(exec_line 'Desktop Entry')"
-open_window screen 10 /usr/bin/luminado
-# The projector action opens the same window half as large again.
-open_window projector 15 "$(exec_line 'Desktop Action projector')"
+open_window screen 1108x598 /usr/bin/luminado
+# The projector action opens the window in full screen, which takes a window manager.
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+open_window projector 1920x1080 "$(exec_line 'Desktop Action projector')"
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null || true
+wm_pid=
 
 echo "== removing the package"
 installed=

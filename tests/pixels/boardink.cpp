@@ -1,11 +1,13 @@
-// Reads a picture of the window as it opens (a screenshot of the real program, at any zoom) and
-// checks what the class sees: every start-up caption of the board in its colour, roughly as
+// Reads a picture of the window as it opens (a screenshot of the real program, at any zoom, the
+// layout centred in the window with margins where the window's aspect differs) and checks what
+// the class sees: every start-up caption of the board in its colour, roughly as
 // wide as its box, each fraction over its bar, and, given a reference picture, the same window.
 // Usage: boardink SHOT.png [REFERENCE.png]. Prints what it measured; exits 1 on a fault.
 #include "../ink.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,7 +30,8 @@ void check(bool ok, const char *what)
 
 struct Picture {
     QImage image;
-    double scale = 1; // device pixels to a window pixel
+    double scale = 1; // device pixels to a pixel of the layout
+    QPoint origin;    // where the layout begins, in device pixels
     QPoint board;     // the board's inner area, in device pixels
 
     QRect box(int left, int top, int width, int height) const
@@ -104,10 +107,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
-    p.scale = p.image.width() / 1108.0;
-    std::printf("%s: %dx%d, %.2fx\n", argv[1], p.image.width(), p.image.height(), p.scale);
+    // The layout fills the window at one factor, its aspect kept, centred.
+    p.scale = std::min(p.image.width() / 1108.0, p.image.height() / 598.0);
+    p.origin = QPoint((p.image.width() - int(std::lround(1108 * p.scale))) / 2,
+                      (p.image.height() - int(std::lround(598 * p.scale))) / 2);
+    std::printf("%s: %dx%d, %.2fx, layout at %d,%d\n", argv[1], p.image.width(), p.image.height(),
+                p.scale, p.origin.x(), p.origin.y());
     // The board's inner area begins where its yellow does, inside its border.
-    const QPoint corner(int(16 * p.scale), int(80 * p.scale));
+    const QPoint corner = p.origin + QPoint(int(16 * p.scale), int(80 * p.scale));
     int inset = 0;
     while (inset < 12 && !IsInk(p.image.pixel(corner + QPoint(inset, inset)), BoardYellow, 0))
         ++inset;

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real program started as a user starts it: plainly, through the desktop entry's projector
-# action, and on a screen of twice the pixels. Each time its window is captured from the screen
+# action (full screen under a window manager, the layout zoomed to fit), and on a screen of twice
+# the pixels. Each time its window is captured from the screen
 # and read by boardink; the plain one is also compared with the committed picture of the window.
 # 終了 must then end it with status 0. Run it under tests/xvfb.sh, on a screen of 2560x1440.
 # Usage: startup.sh LUMINADO BOARDINK DESKTOP_ENTRY REFERENCE.png OUT_DIR
@@ -38,13 +39,13 @@ exec_line() {
 
 # Opens the window as COMMAND does, waits for its board to be drawn, reads it and quits it.
 look() {
-    local name=$1 scale=$2 command=$3 ref=${4:-}
+    local name=$1 size=$2 command=$3 ref=${4:-}
     echo "== $name: $command"
     sh -c "exec $command" >"$work/app.log" 2>&1 &
     app=$!
     local wid=
     for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        wid=$(xdotool search --onlyvisible --name "by Mirabo$" 2>/dev/null | head -n 1)
         [ -n "$wid" ] && break
         kill -0 "$app" 2>/dev/null || fail "$name: the program exited"
         sleep 0.1
@@ -61,10 +62,13 @@ look() {
     done
     cat "$work/ink.txt"
     [ -n "$drawn" ] || fail "$name: the board is not drawn as it must be (see $shot)"
-    grep -q "^$out/startup-$name.png: $(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1108 * s, 598 * s }')," "$work/ink.txt" ||
-        fail "$name: the window is not ${scale} times its layout"
-    xdotool mousemove --window "$wid" "$(awk -v s="$scale" 'BEGIN { print int(1044 * s) }')" \
-        "$(awk -v s="$scale" 'BEGIN { print int(40 * s) }')" click 1
+    grep -q "^$out/startup-$name.png: $size," "$work/ink.txt" ||
+        fail "$name: the window is not $size"
+    # 終了 where it is drawn: the layout at its factor, centred in the window.
+    xdotool mousemove --window "$wid" $(awk -v size="$size" 'BEGIN {
+        split(size, d, "x"); s = d[1] / 1108; if (d[2] / 598 < s) s = d[2] / 598
+        ox = int((d[1] - int(1108 * s + 0.5)) / 2); oy = int((d[2] - int(598 * s + 0.5)) / 2)
+        print ox + int(1044 * s), oy + int(40 * s) }') click 1
     local status=0
     wait "$app" || status=$?
     app=
@@ -72,7 +76,16 @@ look() {
     xdotool mousemove 2559 1439
 }
 
-look screen 1 "$(exec_line 'Desktop Entry')" "$reference"
-look projector 1.5 "$(exec_line 'Desktop Action projector')"
-look double 2 "env QT_SCALE_FACTOR=2 $program"
+look screen 1108x598 "$(exec_line 'Desktop Entry')" "$reference"
+look double 2216x1196 "env QT_SCALE_FACTOR=2 $program"
+# Full screen needs a window manager, as on a desktop: 2560 x 1440 holds the layout 2.31 times.
+openbox >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+look projector 2560x1440 "$(exec_line 'Desktop Action projector')"
+kill "$wm"
+wait "$wm" 2>/dev/null
 echo PASS
