@@ -3,6 +3,9 @@
 
 #include <QPainter>
 #include <QStyleOption>
+#include <QWidget>
+
+#include <cmath>
 
 FaceStyle::FaceStyle(QStyle *base) : QProxyStyle(base) {}
 
@@ -29,4 +32,26 @@ void FaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         painter->drawRect(QRectF(box).adjusted(2.5, 2.5, -2, -2));
     }
     painter->restore();
+}
+
+int FaceStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                           const QWidget *widget) const
+{
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+    case PM_RadioButtonLabelSpacing:
+    case PM_CheckBoxLabelSpacing:
+        break;
+    default:
+        return base;
+    }
+    // The layout's option buttons and check boxes have a 16 px face at 1x.
+    const int pixels = widget ? widget->font().pixelSize() : -1;
+    if (pixels <= 16)
+        return base;
+    return int(std::lround(base * pixels / 16.0));
 }

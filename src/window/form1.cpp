@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -138,6 +139,7 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
             m_picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
             m_picture1->setFocusPolicy(Qt::StrongFocus);
             m_picture1->setAccessibleName(u"問題"_s);
+            m_picture1->installEventFilter(this);
             w = m_picture1;
             break;
         }
@@ -343,6 +345,28 @@ void Form1::closeEvent(QCloseEvent *event)
 QSize Form1::scaled(QSize size) const
 {
     return QSize(qRound(size.width() * m_scale), qRound(size.height() * m_scale));
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The board takes the focus first; its own frame shows none, so a ring around it does.
+    if (!m_picture1->hasFocus())
+        return;
+    QPainter painter(this);
+    QPen ring(palette().color(QPalette::Highlight), std::max(2.0, 3 * m_scale));
+    ring.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(ring);
+    const qreal gap = ring.widthF() / 2 + 1;
+    painter.drawRect(QRectF(m_picture1->geometry()).adjusted(-gap, -gap, gap - 1, gap - 1));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(m_picture1->geometry().adjusted(-12, -12, 12, 12));
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
