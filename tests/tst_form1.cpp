@@ -194,6 +194,9 @@ private Q_SLOTS:
     void keysDoWhatTheButtonsDo_data();
     void keysDoWhatTheButtonsDo();
     void typedPointIsNotAPauseKey();
+    void zoomsToFit_data();
+    void zoomsToFit();
+    void pointerHidesInFullScreenDrill();
     void renderToPng();
 
 private:
@@ -571,6 +574,80 @@ void TestForm1::typedPointIsNotAPauseKey()
     QCOMPARE(m_form->drill().Paused, int16_t(0));
     combo1->setCurrentIndex(3);
     m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
+}
+
+void TestForm1::zoomsToFit_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("scale");
+    // min(w / 1108, h / 598), the layout centred.
+    for (const QSize window : {QSize(1024, 768), QSize(1920, 1080), QSize(3840, 2160),
+                               QSize(1108, 1200), QSize(2400, 598)})
+        QTest::addRow("%dx%d", window.width(), window.height())
+            << window << std::min(window.width() / 1108.0, window.height() / 598.0);
+}
+
+// One factor for the whole layout: every control at its place and size times the factor, after
+// the margin; the board's labels at the drill's Lefts and Tops times the factor.
+void TestForm1::zoomsToFit()
+{
+    QFETCH(QSize, window);
+    QFETCH(double, scale);
+    const QPointF origin((window.width() - 1108 * scale) / 2, (window.height() - 598 * scale) / 2);
+    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
+    m_form->resize(window);
+    QCOMPARE(m_form->size(), window);
+    QVERIFY(std::abs(m_form->scale() - scale) < 1e-9);
+    const auto near = [](int a, double b) { return std::abs(a - b) <= 1.5; };
+    for (const Expected &e : Window) {
+        const QString name = QString::fromUtf16(e.name);
+        auto *w = m_form->findChild<QWidget *>(name);
+        const QRect r = w->geometry();
+        QVERIFY2(QRect(QPoint(0, 0), window).contains(r), qPrintable(name));
+        QVERIFY2(near(r.x(), origin.x() + e.place.x() * scale), qPrintable(name));
+        QVERIFY2(near(r.y(), origin.y() + e.place.y() * scale), qPrintable(name));
+        if (!e.toCaption) {
+            QVERIFY2(near(r.width(), e.place.width() * scale), qPrintable(name));
+            QVERIFY2(near(r.height(), e.place.height() * scale), qPrintable(name));
+        }
+    }
+    const Board &board = m_form->drill().board;
+    const char *slots[] = {"Label2_0", "Label2_1", "Label2_2", "Label3", "Label4_0",
+                           "Label4_1", "Label4_2", "Label8",   "Label9"};
+    for (int i = 0; i < SlotCount; ++i) {
+        const QString name = QString::fromLatin1(slots[i]);
+        auto *label = m_form->findChild<QLabel *>(name);
+        const SlotState &slot = board[Slot(i)];
+        QVERIFY2(near(label->x(), slot.left * scale), qPrintable(name));
+        QVERIFY2(near(label->y(), slot.top * scale), qPrintable(name));
+        QVERIFY2(near(label->font().pixelSize(), PixelSizeOf(slot.fontPt) * scale),
+                 qPrintable(name));
+    }
+    // A click lands where スタート is drawn: the middle of its box in the layout, zoomed.
+    auto *start = m_form->findChild<QPushButton *>(u"Command1"_s);
+    const QPoint middle = (origin + QPointF(752 + 113 / 2.0, 488 + 97 / 2.0) * scale).toPoint();
+    QCOMPARE(m_form->childAt(middle), start);
+    QTest::mouseClick(start, Qt::LeftButton, {}, start->mapFrom(m_form.get(), middle));
+    QVERIFY(!m_form->drill().runs.idle());
+    m_form->drill().runs.clear();
+}
+
+// In full screen the pointer hides while a drill runs and the mouse rests, and shows when moved.
+void TestForm1::pointerHidesInFullScreenDrill()
+{
+    const auto restore = qScopeGuard([this] {
+        m_form->drill().runs.clear();
+        m_form->setFullScreen(false);
+        m_form->resize(1108, 598);
+    });
+    m_form->setFullScreen(true);
+    QTRY_VERIFY(m_form->isFullScreen());
+    m_form->findChild<QPushButton *>(u"Command1"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->pointerHidden(), Form1::PointerIdleMs * 3);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    QTest::mouseMove(m_form.get(), QPoint(50, 50));
+    QVERIFY(!m_form->pointerHidden());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestForm1::renderToPng()

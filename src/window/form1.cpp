@@ -229,6 +229,21 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     connect(this, &Form1::busyChanged, new ScreenSaverInhibitor(this),
             &ScreenSaverInhibitor::setBusy);
     addKeys();
+    // In full screen the pointer keeps out of the class's sight while a drill runs, until it is
+    // moved.
+    m_pointerIdle.setSingleShot(true);
+    m_pointerIdle.setInterval(PointerIdleMs);
+    connect(&m_pointerIdle, &QTimer::timeout, this, [this] {
+        if (isFullScreen() && !m_drill.runs.idle())
+            showPointer(false);
+    });
+    connect(this, &Form1::busyChanged, this, [this](bool busy) {
+        if (busy)
+            m_pointerIdle.start();
+        else
+            showPointer(true);
+    });
+    qApp->installEventFilter(this);
     // A window destroyed by another client ends the program as 終了 does.
     m_gone = std::make_unique<WindowGoneFilter>(this, [this] { clickCommand2(); });
     Load();
@@ -236,6 +251,8 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
 
 Form1::~Form1()
 {
+    qApp->removeEventFilter(this);
+    showPointer(true);
     m_drill.runs.clear();
 }
 
@@ -301,14 +318,28 @@ void Form1::addKeys()
     key(QKeySequence(Qt::Key_Escape), [this] { setFullScreen(false); });
 }
 
+void Form1::showPointer(bool shown)
+{
+    if (shown == !m_pointerHidden)
+        return;
+    m_pointerHidden = !shown;
+    if (shown)
+        QGuiApplication::restoreOverrideCursor();
+    else
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
 void Form1::setFullScreen(bool on)
 {
     if (on == isFullScreen())
         return;
-    if (on)
+    if (on) {
         showFullScreen();
-    else
+        m_pointerIdle.start();
+    } else {
         showNormal();
+        showPointer(true);
+    }
 }
 
 void Form1::clickCommand1()
@@ -363,6 +394,10 @@ void Form1::paintEvent(QPaintEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove) {
+        showPointer(true);
+        m_pointerIdle.start();
+    }
     if (watched == m_picture1 &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update(m_picture1->geometry().adjusted(-12, -12, 12, 12));

@@ -7,6 +7,7 @@
 #include "core/steadyclock.h"
 #include "layout.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -44,6 +45,9 @@ public:
     static constexpr QSize Design{1108, 598};
     // Full screen, the layout zoomed to fill it, or the window as it was.
     void setFullScreen(bool on);
+    // How long the pointer may rest in full screen during a drill before it is hidden.
+    static constexpr int PointerIdleMs = 3000;
+    bool pointerHidden() const { return m_pointerHidden; }
     // The factor the layout is drawn at, to fill the window.
     double scale() const { return m_scale; }
 
@@ -60,6 +64,7 @@ protected:
 private:
     void Load();
     void addKeys();
+    void showPointer(bool shown);
     void clickCommand1();
     void clickCommand2();
     void clickCommand3();
@@ -80,6 +85,8 @@ private:
     std::vector<std::pair<QWidget *, const ControlRow *>> m_placed;
     QWidget *m_area = nullptr;
     double m_scale = 1;
+    QTimer m_pointerIdle;
+    bool m_pointerHidden = false;
     QPoint m_origin;
     std::array<QRadioButton *, 11> m_options{};
     QComboBox *m_combo1 = nullptr;
