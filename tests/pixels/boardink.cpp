@@ -3,6 +3,8 @@
 // the class sees: every start-up caption of the board in its colour, roughly as
 // wide as its box, each fraction over its bar, and, given a reference picture, the same window.
 // Usage: boardink SHOT.png [REFERENCE.png]. Prints what it measured; exits 1 on a fault.
+// boardink --count SHOT.png X Y W H R G B prints how many pixels of colour (R, G, B) lie in the
+// box (X, Y, W, H) of the layout's window pixels, wherever and however large the layout is drawn.
 #include "../ink.h"
 
 #include <QImage>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +42,13 @@ struct Picture {
     {
         return QRect(board.x() + int(std::lround(left * scale)),
                      board.y() + int(std::lround(top * scale)), int(std::lround(width * scale)),
+                     int(std::lround(height * scale)));
+    }
+    // A box of the window's layout, not of the board.
+    QRect windowBox(int left, int top, int width, int height) const
+    {
+        return QRect(origin.x() + int(std::lround(left * scale)),
+                     origin.y() + int(std::lround(top * scale)), int(std::lround(width * scale)),
                      int(std::lround(height * scale)));
     }
 };
@@ -80,6 +91,31 @@ void fraction(const Picture &p, const char *name, QRect line, QRect over, QRect 
     check(std::abs(overOffset) <= 6 && std::abs(underOffset) <= 6, what);
 }
 
+// How many pixels an edge of the prompt's strokes takes from the board's colour to the ink's,
+// on average over the rows of its box: about one where text is drawn at the screen's pixels,
+// about the zoom where a smaller picture is blown up.
+double edgeWidth(const Picture &p)
+{
+    const QRect box = p.box(32, 248, 573, 80) & p.image.rect();
+    const auto dark = [](QRgb c) { return (qRed(c) + qGreen(c) + qBlue(c)) / 3.0; };
+    const double paper = dark(qRgb(255, 255, 128)), ink = 0;
+    long long edges = 0, between = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        int run = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double level = (paper - dark(p.image.pixel(x, y))) / (paper - ink);
+            if (level > 0.1 && level < 0.9) {
+                ++run;
+            } else if (run > 0) {
+                ++edges;
+                between += run;
+                run = 0;
+            }
+        }
+    }
+    return edges ? double(between) / double(edges) : 0;
+}
+
 // The share of pixels that differ by more than a shade from the reference.
 double differingShare(const QImage &a, const QImage &b)
 {
@@ -97,6 +133,15 @@ double differingShare(const QImage &a, const QImage &b)
 
 int main(int argc, char *argv[])
 {
+    const bool counting = argc >= 2 && std::strcmp(argv[1], "--count") == 0;
+    if (counting) {
+        if (argc != 10) {
+            std::fprintf(stderr, "usage: boardink --count SHOT.png X Y W H R G B\n");
+            return 2;
+        }
+        ++argv;
+        --argc;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: boardink SHOT.png [REFERENCE.png]\n");
         return 2;
@@ -111,8 +156,9 @@ int main(int argc, char *argv[])
     p.scale = std::min(p.image.width() / 1108.0, p.image.height() / 598.0);
     p.origin = QPoint((p.image.width() - int(std::lround(1108 * p.scale))) / 2,
                       (p.image.height() - int(std::lround(598 * p.scale))) / 2);
-    std::printf("%s: %dx%d, %.2fx, layout at %d,%d\n", argv[1], p.image.width(), p.image.height(),
-                p.scale, p.origin.x(), p.origin.y());
+    if (!counting)
+        std::printf("%s: %dx%d, %.2fx, layout at %d,%d\n", argv[1], p.image.width(),
+                    p.image.height(), p.scale, p.origin.x(), p.origin.y());
     // The board's inner area begins where its yellow does, inside its border.
     const QPoint corner = p.origin + QPoint(int(16 * p.scale), int(80 * p.scale));
     int inset = 0;
@@ -120,6 +166,13 @@ int main(int argc, char *argv[])
         ++inset;
     check(inset < 12, "no board");
     p.board = corner + QPoint(inset, inset);
+    if (counting) {
+        const auto n = [&](int i) { return std::atoi(argv[i]); };
+        std::printf(
+            "%d\n",
+            InkIn(p.image, p.windowBox(n(2), n(3), n(4), n(5)), QColor(n(6), n(7), n(8))).count);
+        return 0;
+    }
 
     // The start-up board, in its labels' boxes; where a fraction's labels lie over a line, the
     // line's own ink is read left of them.
@@ -132,6 +185,10 @@ int main(int argc, char *argv[])
              Black);
     fraction(p, "Label4", p.box(688, 232, 365, 97), p.box(832, 184, 161, 97),
              p.box(880, 280, 66, 97), Red);
+
+    const double edge = edgeWidth(p);
+    std::printf("edges of the prompt's strokes: %.2f px wide\n", edge);
+    check(edge > 0 && edge <= 2.5, "the text is not drawn at the screen's pixels");
 
     if (argc >= 3) {
         const QImage reference =

@@ -1,0 +1,109 @@
+#!/bin/bash
+# The real program in full screen on a projector or screen of the given size, under a window
+# manager of its own: the layout zoomed to fit with its margins, its board drawn (boardink), a
+# click where スタート is drawn starts a drill and one on 停止／再開 pauses and resumes it, and
+# the keys drive a drill from start to pause, resume and quit. Run it under tests/xvfb.sh with
+# XVFB_SCREEN set to the same size.
+# Usage: zoom.sh LUMINADO BOARDINK WIDTHxHEIGHT OUT_DIR
+set -u
+program=$1 boardink=$2 size=$3 out=$4
+work=$(mktemp -d)
+app= wm=
+stop() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    rm -rf "$work"
+}
+trap stop EXIT
+fail() {
+    echo "FAIL: $size: $*" >&2
+    exit 1
+}
+# Polls a command for up to ten seconds.
+await() {
+    local i
+    for i in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+openbox >/dev/null 2>&1 &
+wm=$!
+await sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "no window manager"
+
+# The factor and the margins the layout must have, and a point of the layout in screen pixels.
+read -r scale ox oy <<<"$(awk -v size="$size" 'BEGIN {
+    split(size, d, "x"); s = d[1] / 1108; if (d[2] / 598 < s) s = d[2] / 598
+    printf "%.6f %d %d", s, int((d[1] - int(1108 * s + 0.5)) / 2), int((d[2] - int(598 * s + 0.5)) / 2) }')"
+at() { awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
+    'BEGIN { print ox + int(x * s), oy + int(y * s) }'; }
+shot="$work/screen.png"
+# Pixels of a colour in a box of the layout, on the screen as it is now.
+count() { import -window root "$shot" && "$boardink" --count "$shot" "$@"; }
+number() { count 24 88 169 57 0 0 255; }   # 第N問, in blue
+paused() { [ "$(count 632 520 97 25 255 255 0)" -gt 100 ]; }   # 停止中, in yellow
+running() { ! paused; }
+
+open() {
+    "$program" --fullscreen >"$work/app.log" 2>&1 &
+    app=$!
+    await sh -c "xdotool search --onlyvisible --name 'by Mirabo\$' | grep -q ." ||
+        fail "no window"
+    wid=$(xdotool search --onlyvisible --name 'by Mirabo$' | head -n 1)
+    await sh -c "xwininfo -id $wid | grep -q 'Width: ${size%x*}\$'" ||
+        fail "not full screen: $(xwininfo -id "$wid" | grep -E 'Width|Height' | tr -s ' ')"
+    await sh -c "import -window root '$shot' && '$boardink' '$shot' >'$work/ink.txt'" || {
+        cat "$work/ink.txt"
+        fail "the zoomed board is not drawn as it must be"
+    }
+}
+quit_by() {
+    "$@"
+    local status=0
+    await sh -c "! kill -0 $app" || fail "the program runs on after $*"
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+echo "== $size: clicks"
+open
+cp "$shot" "$out/zoom-$size.png"
+cat "$work/ink.txt"
+grep -q "${size}, $(printf '%.2f' "$scale")x, layout at $ox,$oy\$" "$work/ink.txt" ||
+    fail "the layout is not at ${scale}x from $ox,$oy"
+[ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] || fail "the layout does not fit the screen"
+before=$(number)
+# shellcheck disable=SC2046
+xdotool mousemove $(at 808 536) click 1     # the middle of スタート as drawn
+await sh -c "[ \"\$(import -window root '$shot' && '$boardink' --count '$shot' 24 88 169 57 0 0 255)\" != '$before' ]" ||
+    fail "a click on スタート started no drill"
+# shellcheck disable=SC2046
+xdotool mousemove $(at 680 568) click 1     # 停止／再開
+await paused || fail "a click on 停止／再開 did not pause"
+# shellcheck disable=SC2046
+xdotool mousemove $(at 680 568) click 1
+await running || fail "a second click on 停止／再開 did not resume"
+# shellcheck disable=SC2046
+quit_by xdotool mousemove $(at 1044 40) click 1
+
+echo "== $size: keys"
+open
+before=$(number)
+xdotool key F5
+await sh -c "[ \"\$(import -window root '$shot' && '$boardink' --count '$shot' 24 88 169 57 0 0 255)\" != '$before' ]" ||
+    fail "F5 started no drill"
+xdotool key b
+await paused || fail "b did not pause"
+xdotool key period
+await running || fail ". did not resume"
+xdotool key Pause
+await paused || fail "Pause did not pause"
+xdotool key Escape
+await sh -c "! xwininfo -id $wid | grep -q 'Width: ${size%x*}\$'" || fail "Esc did not leave full screen"
+kill -0 "$app" || fail "Esc ended the program"
+quit_by xdotool key ctrl+q
+echo "PASS $size"
