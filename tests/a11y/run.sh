@@ -2,22 +2,25 @@
 # The window through a screen reader's eyes: starts its own X server, session bus and
 # accessibility bus, runs the program with its accessibility bridge on, and lets check.py read
 # and drive it over AT-SPI. Everything started here is stopped by its PID.
-# Usage: run.sh <luminado>
+# With "wayland" it runs the program natively under Weston's headless compositor instead, and
+# first checks that its Wayland app id is the desktop entry's name.
+# Usage: run.sh <luminado> [wayland]
 set -u
 
-program=${1:?usage: run.sh <luminado>}
+program=${1:?usage: run.sh <luminado> [wayland]}
+mode=${2:-x11}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 chmod 700 "$work"
 
-xvfb_pid= bus_pid= launcher_pid= a11y_bus_pid= registry_pid= program_pid=
+xvfb_pid= bus_pid= launcher_pid= a11y_bus_pid= registry_pid= program_pid= probe_pid=
 
 stop() {
     local pid
-    for pid in $program_pid $registry_pid $launcher_pid $a11y_bus_pid $bus_pid $xvfb_pid; do
+    for pid in $probe_pid $program_pid $registry_pid $launcher_pid $a11y_bus_pid $bus_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null
     done
-    for pid in $program_pid $registry_pid $launcher_pid $xvfb_pid; do
+    for pid in $probe_pid $program_pid $registry_pid $launcher_pid $xvfb_pid; do
         wait "$pid" 2>/dev/null
     done
     rm -rf "$work"
@@ -42,11 +45,24 @@ await() {
     return 1
 }
 
-# The X server picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-await test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+if [ "$mode" = wayland ]; then
+    # Weston's headless backend: a real compositor with no screen, on a socket of its own.
+    export XDG_RUNTIME_DIR=$work
+    weston --backend=headless-backend.so --socket=wayland-luminado --width=1280 --height=800 \
+        --idle-time=0 >"$work/weston.log" 2>&1 &
+    xvfb_pid=$!
+    await test -S "$work/wayland-luminado" || fail "weston did not start"
+    export WAYLAND_DISPLAY=wayland-luminado
+    unset DISPLAY
+    platform=wayland
+else
+    # The X server picks a free display and writes its number.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    await test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    platform=xcb
+fi
 
 # The session bus; the accessibility bus and the program find each other through it. It starts
 # no services of its own: everything on it is started here.
@@ -96,8 +112,23 @@ await registry_up || fail "at-spi2-registryd did not start"
 
 # No cue may reach a real sound server or start one.
 printf 'autospawn = no\n' >"$work/pulse-client.conf"
-PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$work/no-sound" \
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
+export PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$work/no-sound"
+
+if [ "$mode" = wayland ]; then
+    # The compositor and the desktop match the window to luminado.desktop by its app id.
+    WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program" >"$work/probe.log" 2>&1 &
+    probe_pid=$!
+    await grep -q 'set_app_id(' "$work/probe.log" || fail "the program set no app id"
+    kill "$probe_pid"
+    wait "$probe_pid" 2>/dev/null
+    probe_pid=
+    app_id=$(grep -o 'set_app_id("[^"]*")' "$work/probe.log" | head -n 1 | sed 's/.*("\(.*\)")/\1/')
+    entry=$(basename "$here/../../data/"*.desktop .desktop)
+    [ "$app_id" = "$entry" ] || fail "the app id $app_id is not the desktop entry's name $entry"
+    echo "app id $app_id"
+fi
+
+QT_QPA_PLATFORM=$platform QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
     "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
@@ -115,4 +146,4 @@ program_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 # Where the desktop lacks a service (here: the screen saver), the program says nothing of it.
 [ -s "$work/program.log" ] && fail "the program printed messages"
-echo "a11y: passed"
+echo "a11y ($mode): passed"

@@ -70,6 +70,7 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = luminado ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.00 ] || fail "version"
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section"
+dpkg-deb -f "$deb" Recommends | grep -Eq '(^|, )qt6-wayland( |,|$)' || fail "Recommends lacks qt6-wayland"
 
 # The installed tree as software centres read it: metainfo, its desktop entry and icons together.
 dpkg-deb -x "$deb" "$work/tree"
