@@ -439,9 +439,10 @@ void Form1::showSlot(Slot slot)
     BoardLabel *label = m_slots[std::size_t(slot)];
     const ControlRow &row = *m_slotRows[std::size_t(slot)];
     label->setText(state.caption);
-    const QFont face = Face(state.fontPt, false, m_scale);
-    if (label->font().pixelSize() != face.pixelSize())
-        label->setFont(face);
+    // A face is made only when the size changes: most changes are of a caption alone.
+    if (label->font().pixelSize() !=
+        std::max(1, int(std::lround(PixelSize(state.fontPt) * m_scale))))
+        label->setFont(Face(state.fontPt, false, m_scale));
     // The drill's places are board pixels of the layout at 1x; only the view scales them.
     label->move(qRound(state.left * m_scale), qRound(state.top * m_scale));
     if (row.sizing == Sizing::ToCaption)

@@ -142,12 +142,17 @@ constexpr std::array<QStringView, 19> Tabs{
 
 } // namespace
 
+int ScaledPixelSize(double pt, double scale)
+{
+    return std::max(1, int(std::lround(PixelSize(pt) * scale)));
+}
+
 QFont Face(double pt, bool bold, double scale)
 {
     QFont font;
     font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s,
                       u"Noto Sans CJK JP"_s, u"sans-serif"_s});
-    font.setPixelSize(std::max(1, int(std::lround(PixelSize(pt) * scale))));
+    font.setPixelSize(ScaledPixelSize(pt, scale));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
 }

@@ -43,6 +43,9 @@ constexpr int PixelSize(double pt)
     return int(pt * 4.0 / 3.0 + 0.5);
 }
 
+// The pixel size of a font of pt points at 96 dpi, zoomed by scale.
+int ScaledPixelSize(double pt, double scale);
+
 // The window's face at pt points (at 96 dpi), zoomed by scale: the first installed of the faces
 // the layout was made for.
 QFont Face(double pt, bool bold = false, double scale = 1);
