@@ -1,6 +1,7 @@
 // Start-up: the application's set-up, the cue, the window and its icon.
 #include "sound/cueplayer.h"
 #include "window/application.h"
+#include "window/commandline.h"
 #include "window/firstframe.h"
 #include "window/form1.h"
 
@@ -11,6 +12,9 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    CommandLine line;
+    if (const auto status = ReadCommandLine(argc, argv, line))
+        return *status;
     QApplication app(argc, argv);
     SetUpApplication(app);
 
@@ -26,7 +30,7 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(icon);
     });
     // The desktop entry's projector action opens the window in full screen, zoomed to fit.
-    if (QCoreApplication::arguments().contains(u"--fullscreen"_s))
+    if (line.fullScreen)
         window.setFullScreen(true);
     else
         window.show();

@@ -35,10 +35,10 @@ wm=$!
 await sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "no window manager"
 
 # The factor and the margins the layout must have, and a point of the layout in screen pixels.
-read -r scale ox oy <<<"$(awk -v size="$size" 'BEGIN {
+read -r scale ox oy <<<"$(LC_ALL=C awk -v size="$size" 'BEGIN {
     split(size, d, "x"); s = d[1] / 1108; if (d[2] / 598 < s) s = d[2] / 598
     printf "%.6f %d %d", s, int((d[1] - int(1108 * s + 0.5)) / 2), int((d[2] - int(598 * s + 0.5)) / 2) }')"
-at() { awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
+at() { LC_ALL=C awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
     'BEGIN { print ox + int(x * s), oy + int(y * s) }'; }
 shot="$work/screen.png"
 # Pixels of a colour in a box of the layout, on the screen as it is now.
@@ -73,7 +73,7 @@ echo "== $size: clicks"
 open
 cp "$shot" "$out/zoom-$size.png"
 cat "$work/ink.txt"
-grep -q "${size}, $(printf '%.2f' "$scale")x, layout at $ox,$oy\$" "$work/ink.txt" ||
+grep -q "${size}, $(LC_ALL=C printf '%.2f' "$scale")x, layout at $ox,$oy\$" "$work/ink.txt" ||
     fail "the layout is not at ${scale}x from $ox,$oy"
 [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] || fail "the layout does not fit the screen"
 before=$(number)
