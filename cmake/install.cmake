@@ -19,3 +19,19 @@ install(FILES ${LUMINADO_DATA}/luminado.metainfo.xml
         RENAME jp.luminado.drill.metainfo.xml)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+# The manual pages, in English and in Japanese, compressed as Debian ships them.
+find_program(GZIP gzip REQUIRED)
+foreach(page man/luminado.1 man/ja/luminado.1)
+    get_filename_component(dir ${page} DIRECTORY)
+    set(out ${PROJECT_BINARY_DIR}/${page}.gz)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/${dir}
+        COMMAND ${GZIP} -9 -n -c ${LUMINADO_DATA}/${page} > ${out}
+        DEPENDS ${LUMINADO_DATA}/${page} VERBATIM)
+    list(APPEND LUMINADO_MAN_PAGES ${out})
+endforeach()
+add_custom_target(luminado_man ALL DEPENDS ${LUMINADO_MAN_PAGES})
+install(FILES ${PROJECT_BINARY_DIR}/man/luminado.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/man/ja/luminado.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
