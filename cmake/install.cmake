@@ -20,10 +20,14 @@ install(FILES ${LUMINADO_DATA}/luminado.metainfo.xml
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-# The manual pages, in English and in Japanese, compressed as Debian ships them.
+# The manual pages, in English and in Japanese, and the changelog, compressed as Debian ships
+# them.
 find_program(GZIP gzip REQUIRED)
-foreach(page man/luminado.1 man/ja/luminado.1)
+foreach(page man/luminado.1 man/ja/luminado.1 changelog)
     get_filename_component(dir ${page} DIRECTORY)
+    if(NOT dir)
+        set(dir .)
+    endif()
     set(out ${PROJECT_BINARY_DIR}/${page}.gz)
     add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/${dir}
@@ -35,3 +39,4 @@ add_custom_target(luminado_man ALL DEPENDS ${LUMINADO_MAN_PAGES})
 install(FILES ${PROJECT_BINARY_DIR}/man/luminado.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/man/ja/luminado.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

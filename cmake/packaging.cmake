@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_VENDOR "The Luminado developers")
 set(CPACK_PACKAGE_CONTACT "The Luminado developers <maintainers@luminado.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "timed drill on direct and inverse proportion (比例と反比例)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A one-window drill for school mathematics on direct proportion (y = ax) and inverse
-proportion (y = a/x). A teacher projects the window and the class answers aloud;
-each question is revealed in timed steps with a short cue sound. The interface is
-Japanese.")
+    "A one-window drill for school mathematics on direct proportion (y = ax)
+and inverse proportion (y = a/x). A teacher projects the window and the
+class answers aloud; each question is revealed in timed steps with a short
+cue sound. The interface is Japanese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # A package made from a debug build still ships a lean binary.

@@ -54,11 +54,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-echo "== building the package in $build"
-cmake --build "$build" --target luminado boardink
-rm -f "$build"/luminado_*.deb
-(cd "$build" && cpack -G DEB) || fail "cpack"
-deb=$(ls "$build"/luminado_*.deb)
+# The package is made as it is shipped: from an optimised build of its own, beside the build
+# that runs the tests (which gives boardink).
+source=$(cd "$(dirname "$0")/../.." && pwd)
+package="$build/package-release"
+echo "== building the package in $package"
+cmake --build "$build" --target boardink
+cmake -S "$source" -B "$package" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMINADO_WERROR=ON \
+    -DLUMINADO_TESTS=OFF -DLUMINADO_BENCH=OFF >/dev/null || fail "configure the package build"
+cmake --build "$package" || fail "build the package"
+rm -f "$package"/luminado_*.deb
+(cd "$package" && cpack -G DEB) || fail "cpack"
+deb=$(ls "$package"/luminado_*.deb)
 [ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "expected one package, got: $deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -75,6 +82,15 @@ dpkg-deb -f "$deb" Recommends | grep -Eq '(^|, )qt6-wayland( |,|$)' || fail "Rec
 # The installed tree as software centres read it: metainfo, its desktop entry and icons together.
 dpkg-deb -x "$deb" "$work/tree"
 appstreamcli validate-tree --no-net --pedantic "$work/tree" || fail "appstreamcli validate-tree"
+
+# Debian's own checks of a package: no error and no warning.
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
+cat "$work/lintian.txt"
+grep -E '^[EW]: ' "$work/lintian.txt" && fail "lintian reports errors or warnings"
+for f in usr/share/man/man1/luminado.1.gz usr/share/man/ja/man1/luminado.1.gz \
+    usr/share/doc/luminado/changelog.gz; do
+    [ -s "$work/tree/$f" ] || fail "the package lacks /$f"
+done
 
 echo "== installing $deb"
 dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' |
