@@ -4,7 +4,7 @@
 set(LUMINADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(LUMINADO_DATA ${PROJECT_SOURCE_DIR}/data)
 
-install(FILES ${LUMINADO_DATA}/luminado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${LUMINADO_DATA}/jp.luminado.drill.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 install(FILES ${LUMINADO_DATA}/icons/luminado.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

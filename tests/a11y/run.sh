@@ -115,7 +115,7 @@ printf 'autospawn = no\n' >"$work/pulse-client.conf"
 export PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$work/no-sound"
 
 if [ "$mode" = wayland ]; then
-    # The compositor and the desktop match the window to luminado.desktop by its app id.
+    # The compositor and the desktop match the window to its desktop entry by its app id.
     WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program" >"$work/probe.log" 2>&1 &
     probe_pid=$!
     await grep -q 'set_app_id(' "$work/probe.log" || fail "the program set no app id"

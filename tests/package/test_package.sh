@@ -99,7 +99,7 @@ installed=yes
 DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q "$deb"
 dpkg -s luminado | grep '^Installed-Size:'
 
-for f in /usr/bin/luminado /usr/share/applications/luminado.desktop \
+for f in /usr/bin/luminado /usr/share/applications/jp.luminado.drill.desktop \
     /usr/share/metainfo/jp.luminado.drill.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/luminado.svg /usr/share/doc/luminado/copyright; do
     [ -s "$f" ] || fail "not installed: $f"
@@ -109,7 +109,7 @@ for size in 16 22 24 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "icon $png"
 done
 [ -x /usr/bin/luminado ] || fail "/usr/bin/luminado is not executable"
-desktop-file-validate /usr/share/applications/luminado.desktop || fail "installed desktop entry"
+desktop-file-validate /usr/share/applications/jp.luminado.drill.desktop || fail "installed desktop entry"
 if ldd /usr/bin/luminado | grep 'not found'; then fail "unresolved libraries"; fi
 
 echo "== starting /usr/bin/luminado under Xvfb"
@@ -147,7 +147,7 @@ open_window() {
 
     # The desktop entry's StartupWMClass and Icon name this window; Qt may set the icon just
     # after the window appears.
-    xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "luminado"$' ||
+    xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "jp.luminado.drill"$' ||
         fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
     local icon=
     for _ in $(seq 50); do
@@ -193,7 +193,7 @@ open_window() {
     [ "$status" -eq 0 ] || fail "luminado exited with $status: $(cat "$work/app.log")"
 }
 
-entry=/usr/share/applications/luminado.desktop
+entry=/usr/share/applications/jp.luminado.drill.desktop
 exec_line() { awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$entry"; }
 [ "$(exec_line 'Desktop Entry')" = luminado ] || fail "the entry runs $(exec_line 'Desktop Entry')"
 open_window screen 1108x598 /usr/bin/luminado
