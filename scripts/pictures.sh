@@ -4,11 +4,12 @@
 set -euo pipefail
 program=$1 boardink=$2
 work=$(mktemp -d)
-app= wm=
+app= wm_pid=
+. "$(dirname "$0")/../tests/desktop.sh"
 stop() {
     set +e
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap stop EXIT
@@ -35,12 +36,7 @@ wait "$app" 2>/dev/null || true
 
 # A finished question of each kind, its answer shown: typed and clicked as a teacher would, under
 # a window manager that gives the window the keyboard.
-openbox >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager
 "$program" >/dev/null 2>&1 &
 app=$!
 wid=$(xdotool search --sync --onlyvisible --name "by Mirabo$" | head -n 1)

@@ -27,7 +27,9 @@ bool WindowGoneFilter::nativeEventFilter(const QByteArray &eventType, void *mess
     if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
         return false;
     const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
-    if (!m_window->testAttribute(Qt::WA_WState_Created) || destroyed->window != m_window->winId())
+    // Reported on the window itself: a parent that watches its children hears of them too.
+    if (!m_window->testAttribute(Qt::WA_WState_Created) || destroyed->window != m_window->winId() ||
+        destroyed->event != destroyed->window)
         return false;
     // Called once: the program is on its way out.
     std::exchange(m_gone, nullptr)();

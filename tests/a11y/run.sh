@@ -35,15 +35,7 @@ fail() {
     exit 1
 }
 
-# Polls a command for up to ten seconds.
-await() {
-    local i
-    for i in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$here/../desktop.sh"
 
 if [ "$mode" = wayland ]; then
     # Weston's headless backend: a real compositor with no screen, on a socket of its own.

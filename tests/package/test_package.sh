@@ -5,6 +5,7 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+. "$(dirname "$0")/../desktop.sh"
 skip=77
 title='比例と反比例　by Mirabo'
 
@@ -198,12 +199,7 @@ exec_line() { awk -v group="[$1]" '/^\[/ { in_group = ($0 == group) } in_group &
 [ "$(exec_line 'Desktop Entry')" = luminado ] || fail "the entry runs $(exec_line 'Desktop Entry')"
 open_window screen 1108x598 /usr/bin/luminado
 # The projector action opens the window in full screen, which takes a window manager.
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager || fail "no window manager"
 open_window projector 1920x1080 "$(exec_line 'Desktop Action projector')"
 kill "$wm_pid"
 wait "$wm_pid" 2>/dev/null || true

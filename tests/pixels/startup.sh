@@ -9,10 +9,12 @@ set -u
 program=$1 boardink=$2 entry=$3 reference=$4 out=$5
 title='比例と反比例　by Mirabo'
 work=$(mktemp -d)
-app=
+app= wm_pid=
+. "$(dirname "$0")/../desktop.sh"
 
 stop() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap stop EXIT
@@ -47,7 +49,10 @@ look() {
     for _ in $(seq 200); do
         wid=$(xdotool search --onlyvisible --name "by Mirabo$" 2>/dev/null | head -n 1)
         [ -n "$wid" ] && break
-        kill -0 "$app" 2>/dev/null || fail "$name: the program exited"
+        if ! kill -0 "$app" 2>/dev/null; then
+            wait "$app"
+            fail "$name: the program exited with status $? before its window showed"
+        fi
         sleep 0.1
     done
     [ -n "$wid" ] || fail "$name: no window named $title"
@@ -79,13 +84,9 @@ look() {
 look screen 1108x598 "$(exec_line 'Desktop Entry')" "$reference"
 look double 2216x1196 "env QT_SCALE_FACTOR=2 $program"
 # Full screen needs a window manager, as on a desktop: 2560 x 1440 holds the layout 2.31 times.
-openbox >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager || fail "no window manager"
 look projector 2560x1440 "$(exec_line 'Desktop Action projector')"
-kill "$wm"
-wait "$wm" 2>/dev/null
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null
+wm_pid=
 echo PASS

@@ -8,10 +8,11 @@
 set -u
 program=$1 boardink=$2 size=$3 out=$4
 work=$(mktemp -d)
-app= wm=
+app= wm_pid=
+. "$(dirname "$0")/../desktop.sh"
 stop() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap stop EXIT
@@ -19,20 +20,9 @@ fail() {
     echo "FAIL: $size: $*" >&2
     exit 1
 }
-# Polls a command for up to ten seconds.
-await() {
-    local i
-    for i in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
-openbox >/dev/null 2>&1 &
-wm=$!
-await sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "no window manager"
+start_window_manager || fail "no window manager"
 
 # The factor and the margins the layout must have, and a point of the layout in screen pixels.
 read -r scale ox oy <<<"$(LC_ALL=C awk -v size="$size" 'BEGIN {
