@@ -243,7 +243,6 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
         else
             showPointer(true);
     });
-    qApp->installEventFilter(this);
     // A window destroyed by another client ends the program as 終了 does.
     m_gone = std::make_unique<WindowGoneFilter>(this, [this] { clickCommand2(); });
     Load();
@@ -333,11 +332,23 @@ void Form1::setFullScreen(bool on)
 {
     if (on == isFullScreen())
         return;
-    if (on) {
+    if (on)
         showFullScreen();
+    else
+        showNormal();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Only a full screen, however it came, watches the mouse: a window leaves the pointer alone.
+    if (isFullScreen()) {
+        qApp->installEventFilter(this);
         m_pointerIdle.start();
     } else {
-        showNormal();
+        qApp->removeEventFilter(this);
         showPointer(true);
     }
 }
