@@ -3,16 +3,8 @@
 # Usage: pictures.sh LUMINADO BOARDINK
 set -euo pipefail
 program=$1 boardink=$2
-work=$(mktemp -d)
-app= wm_pid=
 . "$(dirname "$0")/../tests/desktop.sh"
-stop() {
-    set +e
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap stop EXIT
+trap stop_started EXIT
 unset QT_QPA_PLATFORM
 xdotool mousemove 1279 1023
 

@@ -1,5 +1,17 @@
 # Shell pieces that the system tests share; sourced, not run.
 
+# A scratch folder (unless the script has one already), and the program and window manager a script starts, stopped by PID at its
+# end by stop_started (trap stop_started EXIT).
+work=${work:-$(mktemp -d)}
+app=${app:-}
+wm_pid=${wm_pid:-}
+stop_started() {
+    set +e
+    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    rm -rf "$work"
+}
+
 # Polls a command for up to ten seconds.
 await() {
     local i

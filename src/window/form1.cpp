@@ -426,9 +426,16 @@ void Form1::zoom()
     // One factor for the whole layout, its aspect kept, centred; the margins are the form's.
     const double scale =
         std::min(width() / double(Design.width()), height() / double(Design.height()));
-    m_scale = std::abs(scale - 1) < 1e-9 ? 1.0 : scale;
-    const QSize drawn = scaled(Design);
-    m_origin = QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+    const double factor = std::abs(scale - 1) < 1e-9 ? 1.0 : scale;
+    const QSize drawn(qRound(Design.width() * factor), qRound(Design.height() * factor));
+    const QPoint origin((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+    // The window is laid out as it is built, and again only when the factor or the margins
+    // change: showing it, at the size it was built for, changes nothing.
+    if (m_laidOut && factor == m_scale && origin == m_origin)
+        return;
+    m_laidOut = true;
+    m_scale = factor;
+    m_origin = origin;
     for (const auto &[w, row] : m_placed) {
         const QRect place = row->place;
         w->setGeometry(
@@ -451,8 +458,7 @@ void Form1::showSlot(Slot slot)
     const ControlRow &row = *m_slotRows[std::size_t(slot)];
     label->setText(state.caption);
     // A face is made only when the size changes: most changes are of a caption alone.
-    if (label->font().pixelSize() !=
-        std::max(1, int(std::lround(PixelSize(state.fontPt) * m_scale))))
+    if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
         label->setFont(Face(state.fontPt, false, m_scale));
     // The drill's places are board pixels of the layout at 1x; only the view scales them.
     label->move(qRound(state.left * m_scale), qRound(state.top * m_scale));

@@ -86,6 +86,7 @@ private:
     std::vector<std::pair<QWidget *, const ControlRow *>> m_placed;
     QWidget *m_area = nullptr;
     double m_scale = 1;
+    bool m_laidOut = false;
     QTimer m_pointerIdle;
     bool m_pointerHidden = false;
     QPoint m_origin;

@@ -29,7 +29,6 @@ if dpkg-query -W -f='${Status}\n' luminado 2>/dev/null | grep -q '^install ok in
     exit $skip
 fi
 
-work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 wm_pid=

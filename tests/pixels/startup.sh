@@ -8,16 +8,8 @@
 set -u
 program=$1 boardink=$2 entry=$3 reference=$4 out=$5
 title='比例と反比例　by Mirabo'
-work=$(mktemp -d)
-app= wm_pid=
 . "$(dirname "$0")/../desktop.sh"
-
-stop() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap stop EXIT
+trap stop_started EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -s "$work/app.log" ] && cat "$work/app.log" >&2

@@ -7,15 +7,8 @@
 # Usage: zoom.sh LUMINADO BOARDINK WIDTHxHEIGHT OUT_DIR
 set -u
 program=$1 boardink=$2 size=$3 out=$4
-work=$(mktemp -d)
-app= wm_pid=
 . "$(dirname "$0")/../desktop.sh"
-stop() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap stop EXIT
+trap stop_started EXIT
 fail() {
     echo "FAIL: $size: $*" >&2
     exit 1
