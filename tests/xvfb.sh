@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs a command on the xcb platform under an X server of its own, stopped by its PID after.
+# Runs a command on the xcb platform under an X server and a session bus of its own, both
+# stopped when it ends.
 # Usage: xvfb.sh COMMAND [ARGS...]; XVFB_SCREEN gives the screen (1280x1024x24 unless set).
 set -u
 work=$(mktemp -d)
@@ -16,7 +17,9 @@ if [ ! -s "$work/display" ]; then
     rm -rf "$work"
     exit 1
 fi
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$@"
+# With a session bus of its own, as on a desktop: without one, every program started here would
+# autolaunch a bus of its own on the display.
+DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb dbus-run-session -- "$@"
 status=$?
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null
