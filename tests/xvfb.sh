@@ -4,7 +4,9 @@
 # Usage: xvfb.sh COMMAND [ARGS...]; XVFB_SCREEN gives the screen (1280x1024x24 unless set).
 set -u
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: while other servers probe for a free display in parallel, a server that resets
+# after its last client may lose its listening socket, and the next client cannot connect.
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

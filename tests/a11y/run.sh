@@ -48,8 +48,8 @@ if [ "$mode" = wayland ]; then
     unset DISPLAY
     platform=wayland
 else
-    # The X server picks a free display and writes its number.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # The X server picks a free display and writes its number; -noreset as in tests/xvfb.sh.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     await test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"

@@ -113,8 +113,9 @@ desktop-file-validate /usr/share/applications/jp.luminado.drill.desktop || fail 
 if ldd /usr/bin/luminado | grep 'not found'; then fail "unresolved libraries"; fi
 
 echo "== starting /usr/bin/luminado under Xvfb"
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb picks a free display itself and writes its number once it accepts clients; -noreset as
+# in tests/xvfb.sh.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

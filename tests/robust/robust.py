@@ -34,13 +34,13 @@ def check(ok, what):
 
 
 class Screen:
-    """Xvfb on a display it picks itself."""
+    """Xvfb on a display it picks itself (-noreset as in tests/xvfb.sh)."""
 
     def __init__(self, root):
         read, write = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+             "tcp", "-noreset"], pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
         while not number.endswith(b"\n"):
