@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -39,13 +38,6 @@ constexpr std::size_t ChunkFrames = std::size_t(CuePlayer::Rate / 1000 * ChunkMs
 constexpr int TargetMs = 30;
 // Cues that can sound at once; more in one tone's length join the newest.
 constexpr std::size_t MostVoices = 4;
-
-int64_t monotonicMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
-}
 
 // The simple API takes no property list: the client library reads one from PULSE_PROP, which
 // is set before the worker connects. A value the user set already is kept and wins.
@@ -209,8 +201,6 @@ CuePlayer::CuePlayer(std::function<void()> fallback) : m_shared(std::make_shared
     m_shared->fallback = std::move(fallback);
     m_shared->tone = Tone(ToneShape{.rate = Rate});
     m_shared->home = &m_home;
-    if (const char *path = std::getenv("LUMINADO_CUE_LOG"); path && *path)
-        m_log = std::fopen(path, "w");
     addStreamProperties();
     keepCookieOutOfHome();
     std::thread(work, m_shared).detach();
@@ -226,14 +216,10 @@ CuePlayer::~CuePlayer()
         // A worker that the server holds up is not waited for: it ends with the process.
         m_shared->ended.wait_for(lock, StopWait, [this] { return m_shared->done; });
     }
-    if (m_log)
-        std::fclose(m_log);
 }
 
 void CuePlayer::play()
 {
-    if (m_log)
-        writeLog(monotonicMicroseconds());
     bool silent = false;
     {
         const std::lock_guard lock(m_shared->mutex);
@@ -254,10 +240,4 @@ CuePlayer::State CuePlayer::state() const
 {
     const std::lock_guard lock(m_shared->mutex);
     return m_shared->state;
-}
-
-void CuePlayer::writeLog(int64_t microseconds)
-{
-    std::fprintf(m_log, "%lld\n", static_cast<long long>(microseconds));
-    std::fflush(m_log);
 }

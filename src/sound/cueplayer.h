@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,10 +20,6 @@
 // worker tries the server again every few seconds and at each cue, and the next cue after it
 // is back plays on it. Nothing on the calling thread ever waits on the server: a server that
 // stalls holds up only the worker, which the player leaves behind when it is destroyed.
-//
-// For tests: when the environment variable LUMINADO_CUE_LOG names a file, play() writes one
-// line to it for each cue asked for, the CLOCK_MONOTONIC time of the request in whole
-// microseconds. Nothing is written otherwise.
 class CuePlayer {
 public:
     enum class State {
@@ -53,11 +48,8 @@ public:
     struct Shared;
 
 private:
-    void writeLog(int64_t microseconds);
-
     // Lives on the thread that made the player: a fallback posted by the worker is delivered
     // there, and dropped if the player is gone by then.
     QObject m_home;
-    std::FILE *m_log = nullptr;
     std::shared_ptr<Shared> m_shared;
 };

@@ -63,7 +63,7 @@ class Program:
         os.makedirs(self.home)
         self.env = dict(os.environ, DISPLAY=screen.name, HOME=self.home,
                         QT_QPA_PLATFORM="xcb")
-        for var in ("WAYLAND_DISPLAY", "PULSE_PROP", "PULSE_COOKIE", "LUMINADO_CUE_LOG"):
+        for var in ("WAYLAND_DISPLAY", "PULSE_PROP", "PULSE_COOKIE"):
             self.env.pop(var, None)
         if server:
             self.env.update(XDG_RUNTIME_DIR=server.runtime, PULSE_SERVER=server.env["PULSE_SERVER"])

@@ -1,28 +1,60 @@
 // Plays a short real drill with the cue sound, for the sound test: the window wired to the cue
 // player as the program wires it, one marker cue, then スタート with 2 questions at pace 0.3.
-// With --mute 音なし is ticked first. Exits 2 when the player never opened its stream, 3 when
-// the fallback sounded a cue.
+// With --mute 音なし is ticked first. With --log PATH it writes one line to PATH for each cue
+// asked for, the CLOCK_MONOTONIC time of the request in whole microseconds. Exits 2 when the player
+// never opened its stream, 3 when the fallback sounded a cue.
 #include "sound/cueplayer.h"
 #include "window/form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
+#include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const bool mute = app.arguments().contains(u"--mute"_s);
+    const QStringList args = app.arguments();
+    const bool mute = args.contains(u"--mute"_s);
+    std::unique_ptr<std::FILE, FileCloser> log;
+    if (const qsizetype at = args.indexOf(u"--log"_s); at >= 0 && at + 1 < args.size()) {
+        log.reset(std::fopen(QFile::encodeName(args[at + 1]).constData(), "w"));
+        if (!log) {
+            std::fprintf(stderr, "cuedrill: cannot write the log\n");
+            return 1;
+        }
+    }
 
     int fallbacks = 0;
     CuePlayer player([&fallbacks] { ++fallbacks; });
-    Form1 window([&player] { player.play(); });
+    // Every cue the program asks for, as the window asks for it, with the time of the request.
+    const auto cue = [&player, &log] {
+        if (log) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(log.get(), "%lld\n",
+                         static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000);
+            std::fflush(log.get());
+        }
+        player.play();
+    };
+    Form1 window(cue);
     window.show();
 
     if (!QTest::qWaitFor([&player] { return player.state() != CuePlayer::State::Opening; }) ||
@@ -32,7 +64,7 @@ int main(int argc, char *argv[])
     }
     // The first cue is the marker by which the test lines up the recording with the log.
     QTest::qWait(300);
-    player.play();
+    cue();
     QTest::qWait(400);
 
     window.findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0.3"_s);

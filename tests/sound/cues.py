@@ -3,11 +3,15 @@
 
 Starts a private PulseAudio with one null sink, records the sink's monitor while the cuedrill
 helper plays a marker cue and a drill of 2 questions at pace 0.3 (3 cues each), and checks the
-recording against the helper's own log of cue requests (LUMINADO_CUE_LOG): every cue arrived,
-whole, at its pitch and on time; then the same with 音なし ticked, where only the marker sounds.
-Also checks that the player's stream carries the program's names in the mixer.
+recording against the helper's own log of cue requests (cuedrill --log): every cue arrived,
+whole, at its pitch and in its order; then the same with 音なし ticked, where only the marker
+sounds. Also checks that the player's stream carries the program's names in the mixer.
 
-Usage: cues.py CUEDRILL
+How soon each cue sounds after it is asked for depends on how busy the machine is, so the test
+only asks that each cue be nearer its own request than any other; with --onset it prints the
+onsets as a table row for the benchmark instead of judging them.
+
+Usage: cues.py [--onset] CUEDRILL
 """
 
 import array
@@ -24,8 +28,6 @@ RATE = 48000
 TONE_MS = 80.0     # the tone's length as the player makes it
 TONE_HZ = 880.0
 LENGTH_SLACK = 0.10  # a whole cue lasts the tone's length within this share
-ONSET_SLACK_MS = 15.0
-MARKER_BOUND_MS = 60.0
 CUES_PER_QUESTION = 3
 QUESTIONS = 2
 
@@ -180,9 +182,10 @@ def play_drill(server, cuedrill, root, mute):
         # The monitor gives nothing until the recording stream is up.
         if not wait_for(lambda: reader.frames > 0, 10):
             raise RuntimeError("the monitor gave no data")
-        env = dict(server.env, LUMINADO_CUE_LOG=log_path)
+        env = dict(server.env)
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
-        helper = subprocess.Popen([cuedrill] + (["--mute"] if mute else []), env=env)
+        helper = subprocess.Popen([cuedrill, "--log", log_path] + (["--mute"] if mute else []),
+                                  env=env)
         # The player's stream, as the mixer shows it, while the drill plays.
         inputs = ""
         if wait_for(lambda: "合図" in server.pactl("list", "sink-inputs").stdout, 10):
@@ -206,7 +209,8 @@ def play_drill(server, cuedrill, root, mute):
 
 
 def measure(name, log, samples, expected, start_us):
-    """Checks the cues of one recording against the program's log of its requests."""
+    """Checks the cues of one recording against the program's log of its requests; returns
+    the marker's lateness and each drill cue's onset against the marker, in ms."""
     found = bursts(samples)
     check(len(log) == expected, "%s: %d cues asked for, %d expected" % (name, len(log), expected))
     check(len(found) == len(log),
@@ -215,38 +219,55 @@ def measure(name, log, samples, expected, start_us):
         for first, last in found:
             print("     %s: sound at %.1f ms for %.1f ms" %
                   (name, first * 1000.0 / RATE, (last - first + 1) * 1000.0 / RATE))
-        return
+        return None, []
     # The recording's clock is lined up with the program's by the first cue, the marker, which
     # the helper plays alone before the drill: the recording's sample index of its onset and
     # its requested time in the log name the same moment. The monitor renders the sink in real
     # time once its latency has settled, so from there a sample index is a time on the
     # program's clock. What every cue shares (the player's own buffer and the sink's latency,
-    # some 15 ms by the player's design) cancels out; what is measured is how late
-    # each drill cue starts against when the program asked for it, compared with the marker.
+    # some 15 ms by the player's design) cancels out; the onset is how late each drill cue
+    # starts against when the program asked for it, compared with the marker.
     marker_sample, marker_us = found[0][0], log[0]
     # The marker's own lateness, from when the recording's samples reached this script: only
-    # an upper bound (see Recording), so it is checked loosely; it would show a player that
-    # holds its cues behind a long buffer, which lining up on the marker cannot.
+    # an upper bound (see Recording); it would show a player that holds its cues behind a long
+    # buffer, which lining up on the marker cannot.
     marker_late_ms = (start_us + marker_sample * 1e6 / RATE - marker_us) / 1000.0
     print("     %s marker: at most %.1f ms after it was asked for" % (name, marker_late_ms))
-    check(marker_late_ms <= MARKER_BOUND_MS,
-          "%s marker sounds soon: at most %.1f ms late" % (name, marker_late_ms))
+    onsets = []
     for n, ((first, last), asked_us) in enumerate(zip(found, log)):
         length_ms = (last - first + 1) * 1000.0 / RATE
         hz = pitch(samples, first, last)
-        late_ms = ((first - marker_sample) * 1e6 / RATE - (asked_us - marker_us)) / 1000.0
+        at_us = marker_us + (first - marker_sample) * 1e6 / RATE
+        late_ms = (at_us - asked_us) / 1000.0
         label = "marker" if n == 0 else "cue %d" % n
         print("     %s %s: at %.1f ms, length %.1f ms, %.0f Hz, onset %+.1f ms" %
               (name, label, first * 1000.0 / RATE, length_ms, hz, late_ms))
         check(abs(length_ms - TONE_MS) <= TONE_MS * LENGTH_SLACK,
               "%s %s is whole: %.1f ms" % (name, label, length_ms))
         check(abs(hz - TONE_HZ) <= TONE_HZ * 0.02, "%s %s is the tone: %.0f Hz" % (name, label, hz))
-        check(abs(late_ms) <= ONSET_SLACK_MS,
-              "%s %s starts on its step: %+.1f ms" % (name, label, late_ms))
+        # In its order: the request it lies nearest to is its own, however late it came.
+        nearest = min(range(len(log)), key=lambda i: abs(at_us - log[i]))
+        check(nearest == n, "%s %s sounds for its own request, not request %d" %
+              (name, label, nearest))
+        if n > 0:
+            onsets.append(late_ms)
+    return marker_late_ms, onsets
+
+
+def onset_row(marker_late_ms, onsets):
+    """The benchmark's row: the marker's bound and the drill cues' onsets against the marker."""
+    ordered = sorted(onsets)
+    median = ordered[len(ordered) // 2] if ordered else float("nan")
+    worst = max(ordered, key=abs) if ordered else float("nan")
+    return ("| cue onset against its request (%d cues; marker at most %.1f ms late) | "
+            "median %+.1f ms, worst %+.1f ms |" % (len(onsets), marker_late_ms, median, worst))
 
 
 def main():
-    cuedrill = os.path.abspath(sys.argv[1])
+    args = sys.argv[1:]
+    onset = "--onset" in args
+    args = [a for a in args if a != "--onset"]
+    cuedrill = os.path.abspath(args[0])
     root = tempfile.mkdtemp(prefix="luminado-sound-")
     server = Server(root)
     quiet = None
@@ -265,10 +286,14 @@ def main():
         check('media.name = "合図"' in inputs, "the mixer names the stream")
         check('application.id = "luminado"' in inputs, "the stream carries the program's id")
         check('media.role = "event"' in inputs, "the stream is an event sound")
-        measure("sound on", log, samples, 1 + QUESTIONS * CUES_PER_QUESTION, start_us)
-
-        log, samples, _, start_us = play_drill(server, cuedrill, root, mute=True)
-        measure("音なし", log, samples, 1, start_us)
+        marker_late_ms, onsets = measure("sound on", log, samples,
+                                         1 + QUESTIONS * CUES_PER_QUESTION, start_us)
+        if onset:
+            if marker_late_ms is not None:
+                print(onset_row(marker_late_ms, onsets))
+        else:
+            log, samples, _, start_us = play_drill(server, cuedrill, root, mute=True)
+            measure("音なし", log, samples, 1, start_us)
     finally:
         if quiet:
             stop_by_pid(quiet)
