@@ -1,6 +1,4 @@
 // The start-up baseline: the smallest Qt Widgets window, one label, built like the program.
-#include "window/firstframe.h"
-
 #include <QApplication>
 #include <QLabel>
 
@@ -10,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QLabel label(u"ルミナド"_s);
-    FirstFrame firstFrame(&label, LogFirstFrame);
     label.show();
     return QApplication::exec();
 }

@@ -1,11 +1,14 @@
 // The load benchmark: start-up and peak memory against a one-label Qt window, CPU and step
 // lateness of a paced drill, and memory growth over a long unpaced drill, printed as one table.
 //
-// Run without arguments it starts its own Xvfb, launches both programs again and again, runs
-// itself twice more as a child (--child drill, --child growth) against the same display, and
-// prints the table. Every figure comes from the children's own clocks and /proc.
+// Run without arguments it starts a session bus and an Xvfb of its own, launches both programs
+// again and again in pairs, each timed from its spawn to its first whole frame on the display
+// (seen through the DAMAGE extension and read back to check it against the committed picture),
+// runs itself twice more as a child (--child drill, --child growth) against the same display,
+// and prints the table. The other figures come from the children's own clocks and /proc.
 #include "window/application.h"
 #include "window/form1.h"
+#include "window/layout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +38,8 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
 
 extern char **environ;
 
@@ -42,7 +47,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Launches = 15;
+constexpr int Pairs = 60; // launches of each program, interleaved in pairs
+// Start-up is not judged when the 95 % interval of the median ratio is wider than this, or
+// the load average above this share of the cores.
+constexpr double MostSpread = 0.10;
+constexpr double MostLoadPerCore = 0.25;
 constexpr double DrillSeconds = 20;
 constexpr int WarmUpQuestions = 2000;
 constexpr int GrowthQuestions = 10000;
@@ -337,71 +346,246 @@ void stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
-// Our own X server on a free display; it names the display once it is ready.
+// Reads one line from a pipe that a child writes once it is ready; empty after timeoutMs.
+std::string readLine(int fd, int timeoutMs)
+{
+    std::string line;
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, timeoutMs) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    return line;
+}
+
+// A server started with a pipe on which it names its address once it is ready.
+pid_t spawnReporting(std::vector<std::string> args, const std::string &fdArgument,
+                     const Environment &env, int devNull, std::string &reported)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    for (auto &a : args)
+        if (const auto at = a.find(fdArgument); at != std::string::npos)
+            a.replace(at, fdArgument.size(), std::to_string(fds[1]));
+    const pid_t pid = spawn(args, env, devNull, devNull);
+    close(fds[1]);
+    if (pid > 0)
+        reported = readLine(fds[0], 15000);
+    close(fds[0]);
+    return pid;
+}
+
+// Our own X server on a display of our own choosing, from :90 up, never one a person may be
+// using; it names the display once it accepts clients. -noreset: the server stays as it is
+// between launches.
 struct Xvfb {
     pid_t pid = -1;
     std::string display;
 
     bool start(const Environment &env, int devNull)
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp", "-noreset"},
-                    env, devNull, devNull);
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return false;
+        for (int number = 90; number < 140; ++number) {
+            std::string ready;
+            char name[16];
+            std::snprintf(name, sizeof name, ":%d", number);
+            pid = spawnReporting({"Xvfb", name, "-displayfd", "FD", "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp", "-noreset"},
+                                 "FD", env, devNull, ready);
+            if (pid > 0 && ready == std::to_string(number)) {
+                display = name;
+                return true;
+            }
+            stop(pid); // that display is taken: the next one
+            pid = -1;
         }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        display = ":" + number;
-        return true;
+        return false;
     }
     ~Xvfb() { stop(pid); }
 };
 
+// A session bus for both programs, as on a desktop: without one, each launch would start a bus
+// of its own.
+struct SessionBus {
+    pid_t pid = -1;
+    std::string address;
+
+    bool start(const Environment &env, int devNull)
+    {
+        pid = spawnReporting({"dbus-daemon", "--session", "--nofork", "--print-address=FD"}, "FD",
+                             env, devNull, address);
+        return pid > 0 && !address.empty();
+    }
+    ~SessionBus() { stop(pid); }
+};
+
+// The benchmark's own client of the display: it parks the pointer, sees each launch's window
+// appear and reads back its first frame.
+class Screen {
+public:
+    bool open(const std::string &display)
+    {
+        m_c = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_c))
+            return false;
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (!damage || !damage->present)
+            return false;
+        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr));
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_root = screen->root;
+        // Far from where any window opens: a pointer over a button would repaint it.
+        xcb_warp_pointer(m_c, XCB_NONE, m_root, 0, 0, 0, 0, int16_t(screen->width_in_pixels - 1),
+                         int16_t(screen->height_in_pixels - 1));
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+        return true;
+    }
+    ~Screen()
+    {
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+
+    // Waits for the next program's window to be mapped and painted whole; the time the frame
+    // reached the server (by this process's clock) and its pixels, or a null image.
+    QImage firstFrame(int64_t &at, int timeoutMs)
+    {
+        std::map<xcb_window_t, xcb_damage_damage_t> watched;
+        xcb_window_t mapped = XCB_NONE;
+        QImage frame;
+        const int64_t deadline = monotonicNs() + int64_t(timeoutMs) * 1'000'000;
+        while (frame.isNull() && monotonicNs() < deadline) {
+            xcb_generic_event_t *event = xcb_poll_for_event(m_c);
+            if (!event) {
+                pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            const int64_t now = monotonicNs();
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                // Watched from its creation: a window painted before we saw it mapped is not
+                // missed.
+                const auto *e = reinterpret_cast<xcb_create_notify_event_t *>(event);
+                const xcb_damage_damage_t d = xcb_generate_id(m_c);
+                xcb_damage_create(m_c, d, e->window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+                watched[e->window] = d;
+                xcb_flush(m_c);
+            } else if (type == XCB_MAP_NOTIFY) {
+                mapped = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+            } else if (type == m_damageEvent) {
+                const auto *e = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+                // The first frame is the one that covers the whole window.
+                if (e->drawable == mapped && e->area.x == 0 && e->area.y == 0 &&
+                    e->area.width == e->geometry.width && e->area.height == e->geometry.height) {
+                    at = now;
+                    frame = image(mapped, e->geometry.width, e->geometry.height);
+                }
+            }
+            free(event);
+        }
+        for (const auto &[window, d] : watched)
+            xcb_damage_destroy(m_c, d);
+        xcb_flush(m_c);
+        // What the ended launch's windows leave behind in the queue is not the next one's.
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_c))
+            free(event);
+        return frame;
+    }
+
+private:
+    QImage image(xcb_window_t window, uint16_t width, uint16_t height)
+    {
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
+            nullptr);
+        QImage out;
+        if (reply && xcb_get_image_data_length(reply) == int(width) * height * 4) {
+            // 24-bit depth in 32-bit pixels, blue first: Qt's RGB32 on a little-endian machine.
+            out = QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32)
+                      .copy();
+        }
+        free(reply);
+        return out;
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    uint8_t m_damageEvent = 0;
+};
+
+// Pixels in the board's text colours (black and red) within its box.
+long long inkIn(const QImage &frame, const QRect &box)
+{
+    long long ink = 0;
+    const QRect r = box & frame.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            ink += qGreen(p) < 64 && qBlue(p) < 64 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+long long pixelsDiffering(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    long long n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff) ? 1 : 0;
+    return n;
+}
+
 struct Launch {
     double startupMs = -1;
     long long peakKiB = -1;
+    QImage frame;
 };
 
-// One launch: process start (taken here, just before the spawn) to the first flushed frame, and
-// the peak resident set once the window has settled.
-Launch launchOnce(const std::string &program, Environment env, const std::string &log, int devNull)
+// One launch: process start (taken here, just before the spawn) to its window's first whole
+// frame on the screen, and the peak resident set once the window has settled.
+Launch launchOnce(Screen &screen, const std::string &program, const Environment &env, int devNull)
 {
-    unlink(log.c_str());
-    env.set("LUMINADO_FIRST_PAINT_LOG", log);
     Launch result;
     const int64_t t0 = monotonicNs();
     const pid_t pid = spawn({program}, env, devNull, devNull);
     if (pid < 0)
         return result;
-    long long painted = 0;
-    for (int waited = 0; waited < 20000 && painted == 0; ++waited) {
-        std::ifstream in(log);
-        std::string line;
-        if (std::getline(in, line) && !in.fail() && !line.empty())
-            painted = std::stoll(line);
-        else
-            sleepMs(1);
-    }
-    if (painted != 0) {
-        result.startupMs = double(painted - t0) * 1e-6;
+    int64_t at = 0;
+    result.frame = screen.firstFrame(at, 20000);
+    if (!result.frame.isNull()) {
+        result.startupMs = double(at - t0) * 1e-6;
         sleepMs(300);
         result.peakKiB = peakResidentKiB(pid);
     }
     stop(pid);
     return result;
+}
+
+double loadAverage()
+{
+    double load = -1;
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The q-quantile of sorted values, by the nearest rank.
+template <typename T> T quantile(const std::vector<T> &sorted, double q)
+{
+    if (sorted.empty())
+        return T{};
+    const auto rank = std::size_t(std::ceil(q * double(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
 // Runs this program as a child and collects its "name value" lines.
@@ -458,35 +642,78 @@ int driver(const std::string &self)
     }
     Environment env;
     env.unset("WAYLAND_DISPLAY");
-    env.unset("LUMINADO_FIRST_PAINT_LOG");
     env.set("QT_QPA_PLATFORM", "xcb");
     env.set("XDG_RUNTIME_DIR", runtimeDir);
 
+    SessionBus bus;
+    if (!bus.start(env, devNull)) {
+        std::fprintf(stderr, "the session bus did not start\n");
+        return 1;
+    }
+    env.set("DBUS_SESSION_BUS_ADDRESS", bus.address);
     Xvfb x;
     if (!x.start(env, devNull)) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
     env.set("DISPLAY", x.display);
-    std::fprintf(stderr, "Xvfb %s (pid %d); %d launches of each program...\n", x.display.c_str(),
-                 int(x.pid), Launches);
+    Screen screen;
+    if (!screen.open(x.display)) {
+        std::fprintf(stderr, "cannot watch %s for frames (no DAMAGE extension?)\n",
+                     x.display.c_str());
+        return 1;
+    }
+    const double loadBefore = loadAverage();
+    std::fprintf(stderr, "Xvfb %s (pid %d), load average %.2f; %d pairs of launches...\n",
+                 x.display.c_str(), int(x.pid), loadBefore, Pairs);
 
-    const std::string log = std::string(runtimeDir) + "/first-paint";
-    std::vector<double> startL, startB;
-    std::vector<long long> peakL, peakB;
-    launchOnce(baseline, env, log, devNull); // warm the caches for both
-    launchOnce(luminado, env, log, devNull);
-    for (int i = 0; i < Launches; ++i) {
-        const Launch b = launchOnce(baseline, env, log, devNull);
-        const Launch l = launchOnce(luminado, env, log, devNull);
+    // The window's first frame must be the one the class sees: the committed picture of the
+    // start-up window, with the board's captions drawn.
+    const QImage reference =
+        QImage(QStringLiteral(LUMINADO_REFERENCE)).convertToFormat(QImage::Format_RGB32);
+    QRect board;
+    for (const ControlRow &row : WindowControls())
+        if (row.name == u"Picture1")
+            board = row.place;
+    const long long referenceInk = inkIn(reference, board);
+
+    std::vector<double> startL, startB, ratios;
+    std::vector<long long> peakL, peakB, differing;
+    long long leastInk = -1;
+    launchOnce(screen, baseline, env, devNull); // warm the caches for both
+    launchOnce(screen, luminado, env, devNull);
+    for (int i = 0; i < Pairs; ++i) {
+        // Each pair in turn starts with the other program, so that neither always follows the
+        // other's exit.
+        Launch b, l;
+        if (i % 2 == 0) {
+            b = launchOnce(screen, baseline, env, devNull);
+            l = launchOnce(screen, luminado, env, devNull);
+        } else {
+            l = launchOnce(screen, luminado, env, devNull);
+            b = launchOnce(screen, baseline, env, devNull);
+        }
         if (b.startupMs < 0 || l.startupMs < 0) {
             std::fprintf(stderr, "a launch showed no frame\n");
             return 1;
         }
+        const long long ink = inkIn(l.frame, board);
+        leastInk = leastInk < 0 ? ink : std::min(leastInk, ink);
+        differing.push_back(pixelsDiffering(l.frame, reference));
         startB.push_back(b.startupMs);
         startL.push_back(l.startupMs);
+        ratios.push_back(l.startupMs / b.startupMs);
         peakB.push_back(b.peakKiB);
         peakL.push_back(l.peakKiB);
+    }
+    const double loadAfterLaunches = loadAverage();
+    std::fprintf(stderr,
+                 "board ink of the first frames: at least %lld pixels (the reference %lld)\n",
+                 leastInk, referenceInk);
+    if (leastInk < referenceInk * 9 / 10) {
+        std::fprintf(stderr,
+                     "a first frame lacks the board's captions: its start-up means little\n");
+        return 1;
     }
 
     std::fprintf(stderr, "%.0f s drill at pace 0.2...\n", DrillSeconds);
@@ -495,10 +722,22 @@ int driver(const std::string &self)
     const auto growth = runChild(self, "growth", env, devNull);
     stop(x.pid);
     x.pid = -1;
-    unlink(log.c_str());
     rmdir(runtimeDir);
 
     const double medL = median(startL), medB = median(startB);
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = median(ratios);
+    // The spread of the figure: the ranks that bound the median of the pairs with 95 %
+    // confidence (by the sign test's normal approximation), 23rd and 38th of 60.
+    const double half = 1.96 * std::sqrt(double(ratios.size())) / 2;
+    const auto k = std::size_t(std::max(0.0, std::floor(double(ratios.size()) / 2 - half)));
+    const double ratioLow = ratios[k], ratioHigh = ratios[ratios.size() - 1 - k];
+    std::sort(differing.begin(), differing.end());
+    // Too loaded to judge: the pairs disagree too much, or other work held the cores.
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    const bool tooLoaded =
+        ratioHigh - ratioLow > MostSpread ||
+        std::max(loadBefore, loadAfterLaunches) > double(cores) * MostLoadPerCore;
     const double hwmL = double(median(peakL)), hwmB = double(median(peakB));
     // A drawn board holds some thousands of pixels of text; without them the CPU is not the
     // drill's as the class sees it.
@@ -518,33 +757,34 @@ int driver(const std::string &self)
         lateUs.push_back(it->second * 1e-3);
     std::sort(lateUs.begin(), lateUs.end());
     const auto pick = [&lateUs](double q) {
-        if (lateUs.empty())
-            return std::nan("");
-        return lateUs[std::min(lateUs.size() - 1,
-                               std::size_t(std::ceil(q * double(lateUs.size())) - 1))];
+        return lateUs.empty() ? std::nan("") : quantile(lateUs, q);
     };
     const double lateMedian = lateUs.empty() ? std::nan("") : median(lateUs);
     const double lateP99 = pick(0.99);
     const double lateMax = lateUs.empty() ? std::nan("") : lateUs.back();
     const double growthKiB = valueOf(growth, "rss_growth") / 1024.0;
 
-    double load = 0;
-    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = 0;
-        std::fclose(f);
-    }
+    const double load = loadAverage();
 
-    std::printf("Luminado under load: Xvfb %s, %ld cores, load average %.2f at the end\n\n",
-                x.display.c_str(), sysconf(_SC_NPROCESSORS_ONLN), load);
+    std::printf("Luminado under load: Xvfb %s, %ld cores, load average %.2f before the launches, "
+                "%.2f after them, %.2f at the end\n\n",
+                x.display.c_str(), cores, loadBefore, loadAfterLaunches, load);
     std::printf("| measure | luminado | baseline (one QLabel) | figure | target | |\n");
     std::printf("|---|---|---|---|---|---|\n");
-    std::printf("| start-up to first frame, median of %d | %.1f ms | %.1f ms | ratio %.2f | "
-                "≤ 1.3 | %s |\n",
-                Launches, medL, medB, medL / medB, verdict(medL / medB, 1.3));
-    std::printf("| peak RSS (VmHWM), median of %d | %.1f MiB | %.1f MiB | ratio %.2f | ≤ 1.5 | "
+    if (tooLoaded) {
+        std::printf("| start-up to first frame, median of %d pairs | %.1f ms | %.1f ms | not "
+                    "judged: ratio %.2f–%.2f (95 %% interval), load %.2f | ≤ 1.2 | machine "
+                    "too loaded to judge |\n",
+                    Pairs, medL, medB, ratioLow, ratioHigh,
+                    std::max(loadBefore, loadAfterLaunches));
+    } else {
+        std::printf("| start-up to first frame, median of %d per-pair ratios | %.1f ms | %.1f ms "
+                    "| ratio %.2f (95 %% interval %.2f–%.2f) | ≤ 1.2 | %s |\n",
+                    Pairs, medL, medB, ratio, ratioLow, ratioHigh, verdict(ratio, 1.2));
+    }
+    std::printf("| peak RSS (VmHWM), median of %d | %.1f MiB | %.1f MiB | ratio %.2f | ≤ 1.3 | "
                 "%s |\n",
-                Launches, hwmL / 1024, hwmB / 1024, hwmL / hwmB, verdict(hwmL / hwmB, 1.5));
+                Pairs, hwmL / 1024, hwmB / 1024, hwmL / hwmB, verdict(hwmL / hwmB, 1.3));
     std::printf("| CPU, %.0f s drill at pace 0.2 | %.2f s utime+stime | | %.3f %% of a core | "
                 "≤ 0.5 %% | %s |\n",
                 wall, valueOf(drill, "proc_cpu"), cpuShare, verdict(cpuShare, 0.5));
@@ -565,6 +805,9 @@ int driver(const std::string &self)
     std::printf("\nStart-up in ms, baseline:");
     for (double v : startB)
         std::printf(" %.1f", v);
+    std::printf("\nFirst frames against the reference picture: %lld to %lld pixels differ; board "
+                "ink at least %lld pixels (the reference %lld).",
+                differing.front(), differing.back(), leastInk, referenceInk);
     std::printf("\nDrill CPU by CLOCK_PROCESS_CPUTIME_ID: %.3f %% of a core. %.0f questions at "
                 "pace 0 took %.1f s.\n",
                 clockShare, valueOf(growth, "questions"), valueOf(growth, "seconds"));

@@ -23,7 +23,6 @@ int main(int argc, char *argv[])
     // The icon waits for the first frame: decoding its images loads Qt's image plugins, which
     // would hold the window back by some milliseconds.
     FirstFrame firstFrame(&window, [] {
-        LogFirstFrame();
         QIcon icon;
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
             icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));
