@@ -18,7 +18,7 @@ void Run::wait(Task::Handle h, int32_t ms)
         m_stack->m_waitBegan(ms);
 }
 
-RunStack::RunStack(Clock &clock, const int16_t &paused) : m_clock(clock), m_paused(paused) {}
+RunStack::RunStack(Clock &clock) : m_clock(clock) {}
 
 RunStack::~RunStack()
 {
@@ -35,8 +35,11 @@ void RunStack::push(Task task)
     pump(); // from inside a run, the loop already running starts it
 }
 
-void RunStack::retest()
+void RunStack::setPaused(bool paused)
 {
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
     pump();
 }
 
@@ -63,7 +66,7 @@ bool RunStack::ready(const Run &run) const
 {
     if (!run.m_started)
         return true;
-    return m_clock.now() - run.m_waitStart >= run.m_waitMs && m_paused != 1;
+    return m_clock.now() - run.m_waitStart >= run.m_waitMs && !m_paused;
 }
 
 void RunStack::resume(Run &run)
@@ -93,7 +96,7 @@ void RunStack::resume(Run &run)
 
 void RunStack::arm(const Run &run)
 {
-    if (m_paused == 1) {
+    if (m_paused) {
         m_clock.cancel(); // nothing to wait for until the drill is resumed
         return;
     }
@@ -102,8 +105,8 @@ void RunStack::arm(const Run &run)
 
 void RunStack::pump()
 {
-    // A call from inside a run (a push, a retest) leaves the work to the loop already running,
-    // which looks at the top afresh after every resume.
+    // A call from inside a run (a push, a change of the pause) leaves the work to the loop already
+    // running, which looks at the top afresh after every resume.
     if (m_pumping)
         return;
     m_pumping = true;
