@@ -28,6 +28,8 @@ private Q_SLOTS:
     void zeroOrNegativeGoesThroughEventLoop_data();
     void zeroOrNegativeGoesThroughEventLoop();
     void pausedZeroWaitHolds();
+    void pauseHoldsWaitAlreadyDue_data();
+    void pauseHoldsWaitAlreadyDue();
     void longChainOfInstantWaitsKeepsStackFlat();
     void destroyingRunCancelsWait();
 };
@@ -63,12 +65,10 @@ void TestDelay::pauseStretchesWait()
     int ended = 0;
     rig.drill.runs.push(waitOnce(1000, ended));
     rig.clock.advance(pauseAt);
-    rig.drill.Paused = 1;
-    rig.drill.runs.retest();
+    rig.drill.setPaused(true);
     rig.clock.advance(resumeAt - pauseAt);
     QCOMPARE(ended, 0); // held while paused
-    rig.drill.Paused = 0;
-    rig.drill.runs.retest();
+    rig.drill.setPaused(false);
     while (!ended && rig.clock.t < 10000)
         rig.clock.advance(1);
     QCOMPARE(ended, 1);
@@ -99,14 +99,42 @@ void TestDelay::zeroOrNegativeGoesThroughEventLoop()
 void TestDelay::pausedZeroWaitHolds()
 {
     Rig rig;
-    rig.drill.Paused = 1;
+    rig.drill.setPaused(true);
     int ended = 0;
     rig.drill.runs.push(waitOnce(0, ended));
     rig.clock.advance(60'000);
     QCOMPARE(ended, 0);
-    rig.drill.Paused = 0;
-    rig.drill.runs.retest();
+    rig.drill.setPaused(false);
     QCOMPARE(ended, 1);
+}
+
+void TestDelay::pauseHoldsWaitAlreadyDue_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("pauseAt");
+    QTest::newRow("a wait of 0, before its turn of the event loop") << 0 << 0;
+    QTest::newRow("the wait's time has just run out") << 1000 << 1000;
+    QTest::newRow("long after the wait's time ran out") << 1000 << 5000;
+}
+
+// The pause comes in after the wait's time has run out but before its wake-up has had its turn:
+// it still holds the run.
+void TestDelay::pauseHoldsWaitAlreadyDue()
+{
+    QFETCH(int, ms);
+    QFETCH(int, pauseAt);
+    Rig rig;
+    int ended = 0;
+    rig.drill.runs.push(waitOnce(ms, ended));
+    QVERIFY(rig.clock.deadline.has_value());
+    rig.clock.t = pauseAt; // time moves on, the wake-up stays pending
+    rig.drill.setPaused(true);
+    QCOMPARE(ended, 0);
+    QVERIFY(!rig.clock.deadline.has_value()); // nothing wakes while paused
+    rig.clock.advance(60'000);
+    QCOMPARE(ended, 0);
+    rig.drill.setPaused(false);
+    QCOMPARE(ended, 1); // the time paused counted
 }
 
 void TestDelay::longChainOfInstantWaitsKeepsStackFlat()

@@ -181,14 +181,13 @@ void TestDrillRun::kindAndCountAreFixedAtStart()
 void TestDrillRun::pauseWhileIdleHoldsFirstWait()
 {
     RunRig rig;
-    rig.drill.Paused = 1;
+    rig.drill.setPaused(true);
     rig.start();
     QCOMPARE(rig.caption(Slot::Label9), u"第１問"_s);
     QCOMPARE(rig.caption(Slot::Label3), u"比例定数は ・"_s);
     rig.clock.advance(100'000);
     QCOMPARE(rig.waits.size(), 1u);
-    rig.drill.Paused = 0;
-    rig.drill.runs.retest();
+    rig.drill.setPaused(false);
     QCOMPARE(rig.caption(Slot::Label3), u"比例定数は ・・ "_s);
     rig.clock.runUntilIdle();
     QCOMPARE(rig.numbers, numbered(1, 10));

@@ -333,7 +333,7 @@ void TestForm1::startUpState()
     auto *label10 = m_form->findChild<QLabel *>(u"Label10"_s);
     QVERIFY(!label10->isVisible());
     QCOMPARE(label10->text(), u"停止中"_s);
-    QCOMPARE(m_form->drill().Paused, int16_t(0));
+    QVERIFY(!m_form->drill().paused());
     QCOMPARE(m_form->windowTitle(), u"比例と反比例　by Mirabo"_s);
     QCOMPARE(m_form->size(), QSize(1108, 598));
     QCOMPARE(m_form->scale(), 1.0);
@@ -427,10 +427,10 @@ void TestForm1::pauseButtonShowsIndicator()
     auto *button = m_form->findChild<QPushButton *>(u"Command3"_s);
     auto *label10 = m_form->findChild<QLabel *>(u"Label10"_s);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(m_form->drill().Paused, int16_t(1));
+    QVERIFY(m_form->drill().paused());
     QVERIFY(label10->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(m_form->drill().Paused, int16_t(0));
+    QVERIFY(!m_form->drill().paused());
     QVERIFY(!label10->isVisible());
 }
 
@@ -536,7 +536,7 @@ void TestForm1::keysDoWhatTheButtonsDo()
     };
     const auto cleanUp = qScopeGuard([&] {
         drill.runs.clear();
-        if (drill.Paused)
+        if (drill.paused())
             m_form->findChild<QPushButton *>(u"Command3"_s)->click();
     });
     if (does == u"start"_s) {
@@ -548,10 +548,10 @@ void TestForm1::keysDoWhatTheButtonsDo()
         QCOMPARE(drill.runs.depth(), std::size_t(1));
     } else if (does == u"pause"_s) {
         press();
-        QCOMPARE(drill.Paused, int16_t(1));
+        QVERIFY(drill.paused());
         QVERIFY(label10->isVisible());
         press();
-        QCOMPARE(drill.Paused, int16_t(0));
+        QVERIFY(!drill.paused());
         QVERIFY(!label10->isVisible());
     } else {
         m_form->findChild<QPushButton *>(u"Command1"_s)->click();
@@ -571,7 +571,7 @@ void TestForm1::typedPointIsNotAPauseKey()
     combo1->lineEdit()->clear();
     QTest::keyClicks(combo1->lineEdit(), u"0.5b"_s);
     QCOMPARE(combo1->currentText(), u"0.5b"_s);
-    QCOMPARE(m_form->drill().Paused, int16_t(0));
+    QVERIFY(!m_form->drill().paused());
     combo1->setCurrentIndex(3);
     m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
 }

@@ -164,8 +164,7 @@ struct Soak {
         } else if (roll < 85) {
             c.option = std::uniform_int_distribution<int>(0, 10)(actions);
         } else if (roll < 89) {
-            rig.drill.Paused = int16_t(1 - rig.drill.Paused);
-            rig.drill.runs.retest();
+            rig.drill.setPaused(!rig.drill.paused());
         } else if (roll < 98) {
             if (models.size() < 50)
                 start(pick({u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"5"_s, QString(), u"2.5"_s, u"10"_s}));
@@ -179,10 +178,8 @@ struct Soak {
             if (rig.clock.deadline)
                 error(u"a wake-up is left after quitting"_s);
         }
-        if (rig.drill.Paused && roll % 7 == 0) { // never stay paused for long
-            rig.drill.Paused = 0;
-            rig.drill.runs.retest();
-        }
+        if (rig.drill.paused() && roll % 7 == 0) // never stay paused for long
+            rig.drill.setPaused(false);
     }
 };
 

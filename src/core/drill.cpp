@@ -33,7 +33,7 @@ int32_t Int(float v, int k, int m)
     return std::clamp(Int(v * float(k) + float(m)), m, m + k - 1);
 }
 
-Drill::Drill(Seams seams) : runs(*seams.clock, Paused), m_seams(std::move(seams)) {}
+Drill::Drill(Seams seams) : runs(*seams.clock), m_seams(std::move(seams)) {}
 
 float Drill::NextRandom()
 {

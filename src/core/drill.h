@@ -66,8 +66,12 @@ public:
     ValueTable InverseXTable{};
     ValueTable InverseYTable{};
 
-    int16_t Paused = 0;
     int64_t QuestionNo = 0;
+
+    // The pause button's state: while paused no wait of any run ends. It lives in the run stack,
+    // which tests its top wait again as it changes.
+    void setPaused(bool paused) { runs.setPaused(paused); }
+    bool paused() const { return runs.paused(); }
 
     RunStack runs;
 

@@ -5,6 +5,10 @@
 
 #include "clock.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
+
 void Run::wait(Task::Handle h, int32_t ms)
 {
     m_leaf = h;
@@ -14,7 +18,7 @@ void Run::wait(Task::Handle h, int32_t ms)
         m_stack->m_waitBegan(ms);
 }
 
-RunStack::RunStack(Clock &clock, const int16_t &paused) : m_clock(clock), m_paused(paused) {}
+RunStack::RunStack(Clock &clock) : m_clock(clock) {}
 
 RunStack::~RunStack()
 {
@@ -26,33 +30,43 @@ void RunStack::push(Task task)
     auto run = std::make_unique<Run>(std::move(task));
     run->m_stack = this;
     run->m_task.handle().promise().run = run.get();
-    const bool wasIdle = m_runs.empty();
     m_runs.push_back(std::move(run));
-    if (wasIdle && m_busyChanged)
-        m_busyChanged(true);
-    pump();
+    setBusy(true);
+    pump(); // from inside a run, the loop already running starts it
 }
 
-void RunStack::retest()
+void RunStack::setPaused(bool paused)
 {
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
     pump();
 }
 
 void RunStack::clear()
 {
+    Q_ASSERT_X(!m_pumping, "RunStack::clear", "called while a run goes on");
     m_clock.cancel();
-    const bool wasBusy = !m_runs.empty();
     while (!m_runs.empty())
         m_runs.pop_back();
-    if (wasBusy && m_busyChanged)
-        m_busyChanged(false);
+    setBusy(false);
+}
+
+void RunStack::setBusy(bool busy)
+{
+    // Reported only as it changes: a run pushed as the last one ends keeps the stack busy.
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (m_busyChanged)
+        m_busyChanged(busy);
 }
 
 bool RunStack::ready(const Run &run) const
 {
     if (!run.m_started)
         return true;
-    return m_clock.now() - run.m_waitStart >= run.m_waitMs && m_paused != 1;
+    return m_clock.now() - run.m_waitStart >= run.m_waitMs && !m_paused;
 }
 
 void RunStack::resume(Run &run)
@@ -63,8 +77,11 @@ void RunStack::resume(Run &run)
         h = run.m_task.handle();
     } else {
         h = std::exchange(run.m_leaf, {});
-        if (m_waitEnded)
+        if (m_waitEnded) {
             m_waitEnded();
+            Q_ASSERT_X(&run == m_runs.back().get(), "RunStack::resume",
+                       "the wait-ended observer pushed a run");
+        }
     }
     // A coroutine that finishes hands over to the one awaiting it, here rather than inside it.
     for (;;) {
@@ -79,7 +96,7 @@ void RunStack::resume(Run &run)
 
 void RunStack::arm(const Run &run)
 {
-    if (m_paused == 1) {
+    if (m_paused) {
         m_clock.cancel(); // nothing to wait for until the drill is resumed
         return;
     }
@@ -88,10 +105,11 @@ void RunStack::arm(const Run &run)
 
 void RunStack::pump()
 {
+    // A call from inside a run (a push, a change of the pause) leaves the work to the loop already
+    // running, which looks at the top afresh after every resume.
     if (m_pumping)
         return;
     m_pumping = true;
-    bool ended = false;
     while (!m_runs.empty()) {
         Run &top = *m_runs.back();
         if (!ready(top)) {
@@ -100,18 +118,23 @@ void RunStack::pump()
         }
         resume(top);
         if (top.m_task.done()) {
-            m_runs.pop_back();
-            ended = m_runs.empty();
+            // Taken off by identity: runs it pushed as it went on lie above it and stay.
+            const auto at = std::find_if(m_runs.begin(), m_runs.end(),
+                                         [&top](const auto &run) { return run.get() == &top; });
+            const auto below = std::size_t(at - m_runs.begin());
+            m_runs.erase(at);
             if (m_runEnded)
-                m_runEnded(m_runs.size());
+                m_runEnded(below);
             continue;
         }
+        if (&top != m_runs.back().get())
+            continue; // it pushed a run, which starts now, on top of it
         arm(top);
         break;
     }
     if (m_runs.empty())
         m_clock.cancel();
     m_pumping = false;
-    if (ended && m_busyChanged)
-        m_busyChanged(false);
+    if (m_runs.empty())
+        setBusy(false);
 }

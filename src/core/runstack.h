@@ -29,18 +29,37 @@ private:
     class RunStack *m_stack = nullptr;
 };
 
+// The stack of drill runs, top last.
+//
+// While a run goes on (inside its coroutine, or in the wait-began or run-ended observer; the
+// busy-changed observer is only ever called outside of it):
+// - push may be called. The new run lies on top of the one going on and starts as soon as that
+//   one stands at its next wait or has finished, before the outermost call into the stack
+//   returns. From then on it is the top: only it goes on, and only its wait sets the clock.
+//   A run that finishes is taken off wherever it lies, so one that pushed on its way out goes
+//   and the run it pushed stays.
+// - setPaused may be called; the run's wait is tested against it as the run stops there.
+// - clear may not be called: it would destroy the coroutine that is running (asserted).
+// The wait-ended observer may not push (asserted): it is called as the run is about to go on,
+// so a run it pushed would lie on one that goes on anyway.
+//
+// While every run stands at its wait (the event loop's turn), any call is fine. A run pushed then
+// starts at once, and its wait replaces the old top's wake-up.
 class RunStack {
 public:
-    // paused is read at every test of a wait: a wait never ends while it is 1.
-    RunStack(Clock &clock, const int16_t &paused);
+    explicit RunStack(Clock &clock);
     ~RunStack();
     RunStack(const RunStack &) = delete;
     RunStack &operator=(const RunStack &) = delete;
 
-    // Starts a run on top of the stack; it runs to its first wait before this returns.
+    // Starts a run on top of the stack; it runs to its first wait before this returns, or, from
+    // inside a run, once the run going on has stopped.
     void push(Task run);
-    // Tests the top run's wait again (after a change of the pause flag).
-    void retest();
+    // While paused no wait ends. The time paused still counts: a wait whose time ran out
+    // meanwhile ends as the pause is lifted. The top run's wait is tested again here, so that
+    // a change of the pause takes effect at once.
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
     // Destroys every run, top first.
     void clear();
 
@@ -70,15 +89,17 @@ private:
     bool ready(const Run &run) const;
     void resume(Run &run);
     void arm(const Run &run);
+    void setBusy(bool busy);
 
     Clock &m_clock;
-    const int16_t &m_paused;
     std::vector<std::unique_ptr<Run>> m_runs;
     std::function<void(bool)> m_busyChanged;
     std::function<void(int32_t)> m_waitBegan;
     std::function<void(std::size_t)> m_runEnded;
     std::function<void()> m_waitEnded;
-    bool m_pumping = false;
+    bool m_pumping = false; // inside pump's loop: calls from a run leave the work to it
+    bool m_busy = false;    // as last reported to busyChanged
+    bool m_paused = false;
 };
 
 // The paced wait: ends once at least ms milliseconds have passed since it began and the drill

@@ -11,7 +11,9 @@
 class Run;
 
 // A lazily started coroutine that returns nothing. Destroying a Task destroys its coroutine
-// wherever it stands, and with it every task it awaits and their pending waits.
+// wherever it stands, and with it every task it awaits. It knows nothing of the clock: a wait
+// belongs to the run stack, which cancels the wake-up as it destroys its runs (RunStack::clear),
+// so a run's Task is destroyed only by the stack.
 class Task {
 public:
     struct promise_type;

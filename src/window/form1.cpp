@@ -259,7 +259,7 @@ void Form1::Load()
 {
     // The draws were seeded from the time of day as the window was built.
     FillInverseTables(m_drill);
-    m_drill.Paused = 0;
+    m_drill.setPaused(false);
     m_label10->hide();
 }
 
@@ -366,14 +366,13 @@ void Form1::clickCommand2()
 
 void Form1::clickCommand3()
 {
-    if (m_drill.Paused == 0) {
-        m_drill.Paused = 1;
+    if (!m_drill.paused()) {
+        m_drill.setPaused(true);
         m_label10->show();
     } else {
-        m_drill.Paused = 0;
+        m_drill.setPaused(false);
         m_label10->hide();
     }
-    m_drill.runs.retest();
 }
 
 void Form1::closeEvent(QCloseEvent *event)
