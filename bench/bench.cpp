@@ -679,6 +679,7 @@ int driver(const std::string &self)
 
     std::vector<double> startL, startB, ratios;
     std::vector<long long> peakL, peakB, differing;
+    std::string differingFrame;
     long long leastInk = -1;
     launchOnce(screen, baseline, env, devNull); // warm the caches for both
     launchOnce(screen, luminado, env, devNull);
@@ -700,6 +701,11 @@ int driver(const std::string &self)
         const long long ink = inkIn(l.frame, board);
         leastInk = leastInk < 0 ? ink : std::min(leastInk, ink);
         differing.push_back(pixelsDiffering(l.frame, reference));
+        if (differing.back() != 0 && differingFrame.empty()) {
+            // Kept for a look: the first frame that is not the reference.
+            differingFrame = std::string(runtimeDir) + "-differing-frame.png";
+            l.frame.save(QString::fromStdString(differingFrame));
+        }
         startB.push_back(b.startupMs);
         startL.push_back(l.startupMs);
         ratios.push_back(l.startupMs / b.startupMs);
@@ -808,6 +814,8 @@ int driver(const std::string &self)
     std::printf("\nFirst frames against the reference picture: %lld to %lld pixels differ; board "
                 "ink at least %lld pixels (the reference %lld).",
                 differing.front(), differing.back(), leastInk, referenceInk);
+    if (!differingFrame.empty())
+        std::printf(" The first that differs: %s.", differingFrame.c_str());
     std::printf("\nDrill CPU by CLOCK_PROCESS_CPUTIME_ID: %.3f %% of a core. %.0f questions at "
                 "pace 0 took %.1f s.\n",
                 clockShare, valueOf(growth, "questions"), valueOf(growth, "seconds"));
