@@ -37,6 +37,8 @@ QUESTIONS = 2
 THRESHOLD = 0.02 * 32767
 # Sound separated by less than this is one cue (a sine passes zero twice a period).
 GAP_MS = 5.0
+# The benchmark's target for a cue's onset against its request (--onset).
+ONSET_TARGET_MS = 15.0
 
 failures = []
 
@@ -259,8 +261,10 @@ def onset_row(marker_late_ms, onsets):
     ordered = sorted(onsets)
     median = ordered[len(ordered) // 2] if ordered else float("nan")
     worst = max(ordered, key=abs) if ordered else float("nan")
-    return ("| cue onset against its request (%d cues; marker at most %.1f ms late) | "
-            "median %+.1f ms, worst %+.1f ms |" % (len(onsets), marker_late_ms, median, worst))
+    met = "met" if abs(worst) <= ONSET_TARGET_MS else "over"
+    return ("| cue onset against its request, %d cues (the marker at most %.1f ms late) | "
+            "median %+.1f ms, worst %+.1f ms | ≤ %.0f ms | %s |"
+            % (len(onsets), marker_late_ms, median, worst, ONSET_TARGET_MS, met))
 
 
 def main():
