@@ -26,10 +26,10 @@ Task AskConstantDirect(Drill &d)
         d.ConstantA = int16_t(0);
         b.setCaption(Slot::Label4_0, QString());
         b.show(Slot::Label4_1);
-        b.setLeft(Slot::Label4_1, 800);
+        b.setLeft(Slot::Label4_1, ConstantDirectAnswerLefts.numerator);
         b.setCaption(Slot::Label4_1, QString());
         b.show(Slot::Label4_2);
-        b.setLeft(Slot::Label4_2, 850);
+        b.setLeft(Slot::Label4_2, ConstantDirectAnswerLefts.denominator);
         b.setCaption(Slot::Label4_2, QString());
         // The sign is kept by the numerator's place alone: the answer reads it back.
         UnitFractionFormula(d);

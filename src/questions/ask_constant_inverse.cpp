@@ -25,7 +25,7 @@ Task AskConstantInverse(Drill &d)
         a = -a;
     d.ConstantA = a;
 
-    StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), 350, 400);
+    StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), ConstantInverseFormulaLefts);
 
     co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・", u"比例定数は ・・・");
 

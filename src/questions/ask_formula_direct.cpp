@@ -56,11 +56,11 @@ Task AskFormulaDirect(Drill &d)
             b.setCaption(Slot::Label4_2, QString());
             if (ToDouble(d.FracNum) < 0) {
                 b.append(Slot::Label4_0, u"-"_s);
-                b.setLeft(Slot::Label4_1, 835);
-                b.setLeft(Slot::Label4_2, 880);
+                b.setLeft(Slot::Label4_1, FormulaDirectAnswerLefts.negative.numerator);
+                b.setLeft(Slot::Label4_2, FormulaDirectAnswerLefts.negative.denominator);
             } else {
-                b.setLeft(Slot::Label4_1, 790);
-                b.setLeft(Slot::Label4_2, 830);
+                b.setLeft(Slot::Label4_1, FormulaDirectAnswerLefts.positive.numerator);
+                b.setLeft(Slot::Label4_2, FormulaDirectAnswerLefts.positive.denominator);
             }
             b.append(Slot::Label4_0, u"－χ"_s);
             b.setCaption(Slot::Label4_1, u"1"_s);

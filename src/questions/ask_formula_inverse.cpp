@@ -39,14 +39,14 @@ Task AskFormulaInverse(Drill &d)
         if (a > 0) {
             b.append(Slot::Label4_0, u"－"_s);
             b.setCaption(Slot::Label4_1, WideText(a));
-            b.setLeft(Slot::Label4_1, 780);
-            b.setLeft(Slot::Label4_2, 820);
+            b.setLeft(Slot::Label4_1, FormulaInverseAnswerLefts.positive.numerator);
+            b.setLeft(Slot::Label4_2, FormulaInverseAnswerLefts.positive.denominator);
         } else if (a < 0) {
             b.append(Slot::Label4_0, u"-"_s);
             b.append(Slot::Label4_0, u"－"_s);
             b.setCaption(Slot::Label4_1, WideText(-a));
-            b.setLeft(Slot::Label4_1, 825);
-            b.setLeft(Slot::Label4_2, 870);
+            b.setLeft(Slot::Label4_1, FormulaInverseAnswerLefts.negative.numerator);
+            b.setLeft(Slot::Label4_2, FormulaInverseAnswerLefts.negative.denominator);
         }
     }
     co_await Delay(d.PaceMs());

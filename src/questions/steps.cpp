@@ -107,15 +107,15 @@ void wholeY(Board &b, bool negative, const QString &magnitude)
 }
 
 // y as a fraction stacked over the bar that ends the answer line; a minus before the bar moves
-// it to the right, and the denominator always stands 45 pixels right of the numerator.
+// it to the right.
 void fractionY(Board &b, bool negative, const QString &numerator, const QString &denominator)
 {
-    const float left = negative ? 885 : 835;
+    const FractionLefts lefts = YAnswerLefts.of(negative);
     b.show(Slot::Label4_1);
     b.show(Slot::Label4_2);
     b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-    b.setLeft(Slot::Label4_1, left);
-    b.setLeft(Slot::Label4_2, left + 45);
+    b.setLeft(Slot::Label4_1, lefts.numerator);
+    b.setLeft(Slot::Label4_2, lefts.denominator);
     b.setCaption(Slot::Label4_1, numerator);
     b.setCaption(Slot::Label4_2, denominator);
 }
@@ -134,18 +134,18 @@ void InverseFormula(Drill &d)
     if (d.NextRandom() < 0.4f)
         a = int16_t(-a);
     d.ConstantA = a;
-    StackedConstantFormula(b, a < 0, WideDigits(std::abs(int64_t(a))), 340, 390);
+    StackedConstantFormula(b, a < 0, WideDigits(std::abs(int64_t(a))), YValueInverseFormulaLefts);
 }
 
-void StackedConstantFormula(Board &b, bool negative, const QString &magnitude, float chiLeft,
-                            float negativeChiLeft)
+void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
+                            const SignedFractionLefts &lefts)
 {
     // The bar ends the formula line; a minus before it moves the whole fraction to the right.
     b.append(Slot::Label2_0, negative ? u" -"_s : u" "_s);
     b.append(Slot::Label2_0, u"－"_s);
     b.setCaption(Slot::Label2_1, magnitude);
-    b.setLeft(Slot::Label2_1, negative ? NegativeNumeratorLeft : 315);
-    b.setLeft(Slot::Label2_2, negative ? negativeChiLeft : chiLeft);
+    b.setLeft(Slot::Label2_1, lefts.of(negative).numerator);
+    b.setLeft(Slot::Label2_2, lefts.of(negative).denominator);
 }
 
 int16_t InverseTableX(const Drill &d)
@@ -223,11 +223,11 @@ bool UnitFractionFormula(Drill &d)
     const bool negative = d.NextRandom() < 0.4f;
     if (negative) {
         b.append(Slot::Label2_0, u"-"_s);
-        b.setLeft(Slot::Label2_1, NegativeNumeratorLeft);
-        b.setLeft(Slot::Label2_2, 408);
+        b.setLeft(Slot::Label2_1, UnitFractionFormulaLefts.negative.numerator);
+        b.setLeft(Slot::Label2_2, UnitFractionFormulaLefts.negative.denominator);
     } else {
-        b.setLeft(Slot::Label2_1, 315);
-        b.setLeft(Slot::Label2_2, 358);
+        b.setLeft(Slot::Label2_1, UnitFractionFormulaLefts.positive.numerator);
+        b.setLeft(Slot::Label2_2, UnitFractionFormulaLefts.positive.denominator);
     }
     b.append(Slot::Label2_0, u"－χ"_s);
     b.setCaption(Slot::Label2_1, u"1"_s);

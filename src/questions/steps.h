@@ -3,6 +3,7 @@
 
 #include "core/number.h"
 #include "core/task.h"
+#include "places.h"
 
 #include <QString>
 #include <QStringView>
@@ -48,13 +49,10 @@ QString ValuePrompt(const Number &x);
 // the fraction to the right. Returns whether it is negative; the caller draws d.
 bool UnitFractionFormula(Drill &d);
 
-// The Left of a formula's numerator when a minus stands before its bar.
-inline constexpr float NegativeNumeratorLeft = 360;
-
 // The formula y = ±|a| / x as a stacked fraction: "ｙ =" and " " or " -" then the bar on
 // Label2(0), the magnitude of a above it and "χ" below it at the given Lefts.
-void StackedConstantFormula(Board &b, bool negative, const QString &magnitude, float chiLeft,
-                            float negativeChiLeft);
+void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
+                            const SignedFractionLefts &lefts);
 
 // The first wait after a prompt is written, then twice a further "・" on Label3 followed by cue
 // and wait.
