@@ -14,9 +14,7 @@ Task AskConstantDirect(Drill &d)
         b.setCaption(Slot::Label2_0, u"ｙ ="_s);
         b.hide(Slot::Label2_1);
         b.hide(Slot::Label2_2);
-        b.setCaption(Slot::Label4_0, QString());
-        b.hide(Slot::Label4_1);
-        b.hide(Slot::Label4_2);
+        ClearAnswer(d);
         float a = float(Int(d.NextRandom(), 9, 1));
         if (d.NextRandom() < 0.4f)
             a = -a;

@@ -16,9 +16,7 @@ Task AskConstantInverse(Drill &d)
     b.show(Slot::Label2_1);
     b.show(Slot::Label2_2);
     b.setCaption(Slot::Label2_2, u"χ"_s);
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
 
     float a = float(Int(d.NextRandom(), 9, 1));
     if (d.NextRandom() < 0.4f)

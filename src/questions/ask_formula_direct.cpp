@@ -11,9 +11,7 @@ using namespace Qt::StringLiterals;
 Task AskFormulaDirect(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
 
     if (d.NextRandom() < 0.7f) {
         float a = float(Int(d.NextRandom(), 9, 1));

@@ -20,7 +20,7 @@ int16_t lastX(const Number &x)
 
 Task AskYValueFDirect(Drill &d)
 {
-    ClearDirectYAnswer(d);
+    ClearAnswer(d);
     // The formula belongs to the run: questions 2.. show the one drawn at its first question.
     if (d.QuestionNo == 1)
         DirectYFormula(d);

@@ -52,9 +52,7 @@ int16_t asInt16(const Number &value)
 Task AskYValueFInverse(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
     if (d.QuestionNo == 1)
         InverseFormula(d);
     d.Cue();

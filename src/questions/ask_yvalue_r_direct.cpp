@@ -5,7 +5,7 @@
 
 Task AskYValueRDirect(Drill &d)
 {
-    ClearDirectYAnswer(d);
+    ClearAnswer(d);
     DirectYFormula(d);
 
     float x = float(Int(d.NextRandom(), 7, 0));

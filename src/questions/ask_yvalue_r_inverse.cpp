@@ -8,9 +8,7 @@ using namespace Qt::StringLiterals;
 Task AskYValueRInverse(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
     InverseFormula(d);
     d.Cue();
 

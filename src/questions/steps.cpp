@@ -185,7 +185,7 @@ void InverseYAnswer(Drill &d)
     fractionY(b, negative, WideText(numerator), WideText(10 * (value - numerator)));
 }
 
-void ClearDirectYAnswer(Drill &d)
+void ClearAnswer(Drill &d)
 {
     Board &b = d.board;
     b.setCaption(Slot::Label4_0, QString());

@@ -62,8 +62,8 @@ Task RevealPromptDots(Drill &d);
 // InverseYTable at TableRow, TableCol, its sign that of ValueX × ConstantA, all read afresh.
 void InverseYAnswer(Drill &d);
 
-// Empties the answer of the direct y-value kinds: Label4(0) blank, Label4(1) and (2) hidden.
-void ClearDirectYAnswer(Drill &d);
+// Empties the answer: Label4_0 blank, Label4_1 and Label4_2 hidden.
+void ClearAnswer(Drill &d);
 
 // The formula y = a·x of the direct y-value kinds: draws a whole constant ±1..6, kept in ConstantA
 // as a single and written as "ｙ =" and its tail, or a unit fraction ±1/d with d 2..5, kept as
