@@ -15,9 +15,7 @@ Task AskConstantDirect(Drill &d)
         b.hide(Slot::Label2_1);
         b.hide(Slot::Label2_2);
         ClearAnswer(d);
-        float a = float(Int(d.NextRandom(), 9, 1));
-        if (d.NextRandom() < 0.4f)
-            a = -a;
+        const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
         d.ConstantA = a;
         b.append(Slot::Label2_0, DirectFormulaTail(a));
     } else {

@@ -18,9 +18,7 @@ Task AskConstantInverse(Drill &d)
     b.setCaption(Slot::Label2_2, u"χ"_s);
     ClearAnswer(d);
 
-    float a = float(Int(d.NextRandom(), 9, 1));
-    if (d.NextRandom() < 0.4f)
-        a = -a;
+    const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
     d.ConstantA = a;
 
     StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), ConstantInverseFormulaLefts);

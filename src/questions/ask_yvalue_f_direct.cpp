@@ -33,8 +33,7 @@ Task AskYValueFDirect(Drill &d)
     do
         x = float(Int(d.NextRandom(), 7, 0));
     while (x == previous);
-    if (d.NextRandom() < 0.4f)
-        x = -x;
+    x = WithDrawnSign(d, x);
     d.ValueX = x;
     d.board.setCaption(Slot::Label3, ValuePrompt(x));
 

@@ -57,9 +57,7 @@ Task AskYValueFInverse(Drill &d)
         InverseFormula(d);
     d.Cue();
 
-    int16_t x = drawFreshX(d);
-    if (d.NextRandom() < 0.4f)
-        x = int16_t(-x);
+    const int16_t x = WithDrawnSign(d, drawFreshX(d));
     d.ValueX = x;
     b.setCaption(Slot::Label3, ValuePrompt(x));
     co_await RevealPromptDots(d);

@@ -13,9 +13,7 @@ Task AskYValueRInverse(Drill &d)
     d.Cue();
 
     d.TableCol = int16_t(Int(d.NextRandom(), 6, 1));
-    int16_t x = InverseTableX(d);
-    if (d.NextRandom() < 0.4f)
-        x = int16_t(-x);
+    const int16_t x = WithDrawnSign(d, InverseTableX(d));
     d.ValueX = x;
     b.setCaption(Slot::Label3, ValuePrompt(x));
 

@@ -38,6 +38,25 @@ Task RevealDots(Drill &d)
     }
 }
 
+bool DrawsNegative(Drill &d, float odds)
+{
+    return d.NextRandom() < odds;
+}
+
+void PlaceFraction(Board &b, const FractionSlots &f, bool negative,
+                   const SignedFractionLefts &lefts)
+{
+    b.setLeft(f.numerator, lefts.of(negative).numerator);
+    b.setLeft(f.denominator, lefts.of(negative).denominator);
+}
+
+void SignFraction(Board &b, const FractionSlots &f, bool negative, const SignedFractionLefts &lefts)
+{
+    if (negative)
+        b.append(f.line, u"-"_s);
+    PlaceFraction(b, f, negative, lefts);
+}
+
 QString DirectFormulaTail(float a)
 {
     if (a == 1)
@@ -110,12 +129,10 @@ void wholeY(Board &b, bool negative, const QString &magnitude)
 // it to the right.
 void fractionY(Board &b, bool negative, const QString &numerator, const QString &denominator)
 {
-    const FractionLefts lefts = YAnswerLefts.of(negative);
     b.show(Slot::Label4_1);
     b.show(Slot::Label4_2);
     b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-    b.setLeft(Slot::Label4_1, lefts.numerator);
-    b.setLeft(Slot::Label4_2, lefts.denominator);
+    PlaceFraction(b, AnswerFraction, negative, YAnswerLefts);
     b.setCaption(Slot::Label4_1, numerator);
     b.setCaption(Slot::Label4_2, denominator);
 }
@@ -130,9 +147,7 @@ void InverseFormula(Drill &d)
     b.show(Slot::Label2_2);
     b.setCaption(Slot::Label2_2, u"χ"_s);
     d.TableRow = int16_t(Int(d.NextRandom(), 7, 0));
-    int16_t a = wholeCell(d.InverseXTable, d.TableRow, 0);
-    if (d.NextRandom() < 0.4f)
-        a = int16_t(-a);
+    const int16_t a = WithDrawnSign(d, wholeCell(d.InverseXTable, d.TableRow, 0));
     d.ConstantA = a;
     StackedConstantFormula(b, a < 0, WideDigits(std::abs(int64_t(a))), YValueInverseFormulaLefts);
 }
@@ -144,8 +159,7 @@ void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
     b.append(Slot::Label2_0, negative ? u" -"_s : u" "_s);
     b.append(Slot::Label2_0, u"－"_s);
     b.setCaption(Slot::Label2_1, magnitude);
-    b.setLeft(Slot::Label2_1, lefts.of(negative).numerator);
-    b.setLeft(Slot::Label2_2, lefts.of(negative).denominator);
+    PlaceFraction(b, FormulaFraction, negative, lefts);
 }
 
 int16_t InverseTableX(const Drill &d)
@@ -200,9 +214,7 @@ void DirectYFormula(Drill &d)
         b.setCaption(Slot::Label2_0, u"ｙ ="_s);
         b.hide(Slot::Label2_1);
         b.hide(Slot::Label2_2);
-        float a = float(Int(d.NextRandom(), 6, 1));
-        if (d.NextRandom() < 0.4f)
-            a = -a;
+        const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 6, 1)));
         d.ConstantA = a;
         b.append(Slot::Label2_0, DirectFormulaTail(a));
         return;
@@ -220,15 +232,8 @@ bool UnitFractionFormula(Drill &d)
     b.setCaption(Slot::Label2_0, u"ｙ = "_s);
     b.show(Slot::Label2_1);
     b.show(Slot::Label2_2);
-    const bool negative = d.NextRandom() < 0.4f;
-    if (negative) {
-        b.append(Slot::Label2_0, u"-"_s);
-        b.setLeft(Slot::Label2_1, UnitFractionFormulaLefts.negative.numerator);
-        b.setLeft(Slot::Label2_2, UnitFractionFormulaLefts.negative.denominator);
-    } else {
-        b.setLeft(Slot::Label2_1, UnitFractionFormulaLefts.positive.numerator);
-        b.setLeft(Slot::Label2_2, UnitFractionFormulaLefts.positive.denominator);
-    }
+    const bool negative = DrawsNegative(d);
+    SignFraction(b, FormulaFraction, negative, UnitFractionFormulaLefts);
     b.append(Slot::Label2_0, u"－χ"_s);
     b.setCaption(Slot::Label2_1, u"1"_s);
     return negative;

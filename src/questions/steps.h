@@ -1,6 +1,8 @@
-// Pieces that the question generators share: the reveal steps and the texts of signed numbers.
+// Pieces that the question generators share: the reveal steps, drawn signs, the texts of signed
+// numbers and the places of fractions.
 #pragma once
 
+#include "core/board.h"
 #include "core/number.h"
 #include "core/task.h"
 #include "places.h"
@@ -8,8 +10,39 @@
 #include <QString>
 #include <QStringView>
 
-class Board;
 class Drill;
+
+// The odds of a drawn sign being negative, for every number but the x of a pair line.
+inline constexpr float NegativeOdds = 0.4f;
+// The x of a pair line is negative half the time.
+inline constexpr float PairXNegativeOdds = 0.5f;
+
+// Draws a sign: negative for a draw below odds.
+bool DrawsNegative(Drill &d, float odds = NegativeOdds);
+
+// A magnitude with a drawn sign. A magnitude drawn in the call is drawn before the sign.
+template <typename T> T WithDrawnSign(Drill &d, T magnitude, float odds = NegativeOdds)
+{
+    return DrawsNegative(d, odds) ? T(-magnitude) : magnitude;
+}
+
+// The labels of a fraction stacked over the bar that ends a line.
+struct FractionSlots {
+    Slot line;
+    Slot numerator;
+    Slot denominator;
+};
+inline constexpr FractionSlots FormulaFraction{Slot::Label2_0, Slot::Label2_1, Slot::Label2_2};
+inline constexpr FractionSlots AnswerFraction{Slot::Label4_0, Slot::Label4_1, Slot::Label4_2};
+
+// Stands a fraction's numerator and denominator at the Lefts for its sign.
+void PlaceFraction(Board &b, const FractionSlots &f, bool negative,
+                   const SignedFractionLefts &lefts);
+
+// The sign of a fraction on a line that goes on to its bar: a minus written onto the line when
+// it is negative, and the fraction stood at the Lefts for its sign.
+void SignFraction(Board &b, const FractionSlots &f, bool negative,
+                  const SignedFractionLefts &lefts);
 
 // Three reveal steps of a prompt: each sounds the cue, writes its caption into Label3 and waits
 // one pace.
