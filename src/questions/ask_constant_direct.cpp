@@ -11,13 +11,8 @@ Task AskConstantDirect(Drill &d)
 {
     Board &b = d.board;
     if (d.NextRandom() < 0.7f) {
-        b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-        b.hide(Slot::Label2_1);
-        b.hide(Slot::Label2_2);
         ClearAnswer(d);
-        const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
-        d.ConstantA = a;
-        b.append(Slot::Label2_0, DirectFormulaTail(a));
+        WholeDirectFormula(d, 9);
     } else {
         d.ConstantA = int16_t(0);
         b.setCaption(Slot::Label4_0, QString());

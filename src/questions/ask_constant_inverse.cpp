@@ -12,10 +12,6 @@ using namespace Qt::StringLiterals;
 Task AskConstantInverse(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-    b.show(Slot::Label2_1);
-    b.show(Slot::Label2_2);
-    b.setCaption(Slot::Label2_2, u"χ"_s);
     ClearAnswer(d);
 
     const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));

@@ -141,20 +141,20 @@ void fractionY(Board &b, bool negative, const QString &numerator, const QString 
 
 void InverseFormula(Drill &d)
 {
-    Board &b = d.board;
-    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-    b.show(Slot::Label2_1);
-    b.show(Slot::Label2_2);
-    b.setCaption(Slot::Label2_2, u"χ"_s);
     d.TableRow = int16_t(Int(d.NextRandom(), 7, 0));
     const int16_t a = WithDrawnSign(d, wholeCell(d.InverseXTable, d.TableRow, 0));
     d.ConstantA = a;
-    StackedConstantFormula(b, a < 0, WideDigits(std::abs(int64_t(a))), YValueInverseFormulaLefts);
+    StackedConstantFormula(d.board, a < 0, WideDigits(std::abs(int64_t(a))),
+                           YValueInverseFormulaLefts);
 }
 
 void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
                             const SignedFractionLefts &lefts)
 {
+    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    b.show(Slot::Label2_1);
+    b.show(Slot::Label2_2);
+    b.setCaption(Slot::Label2_2, u"χ"_s);
     // The bar ends the formula line; a minus before it moves the whole fraction to the right.
     b.append(Slot::Label2_0, negative ? u" -"_s : u" "_s);
     b.append(Slot::Label2_0, u"－"_s);
@@ -207,16 +207,22 @@ void ClearAnswer(Drill &d)
     b.hide(Slot::Label4_2);
 }
 
+void WholeDirectFormula(Drill &d, int most)
+{
+    Board &b = d.board;
+    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    b.hide(Slot::Label2_1);
+    b.hide(Slot::Label2_2);
+    const float a = WithDrawnSign(d, float(Int(d.NextRandom(), most, 1)));
+    d.ConstantA = a;
+    b.append(Slot::Label2_0, DirectFormulaTail(a));
+}
+
 void DirectYFormula(Drill &d)
 {
     Board &b = d.board;
     if (d.NextRandom() < 0.7f) {
-        b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-        b.hide(Slot::Label2_1);
-        b.hide(Slot::Label2_2);
-        const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 6, 1)));
-        d.ConstantA = a;
-        b.append(Slot::Label2_0, DirectFormulaTail(a));
+        WholeDirectFormula(d, 6);
         return;
     }
     d.ConstantA = int16_t(0);

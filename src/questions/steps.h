@@ -83,7 +83,8 @@ QString ValuePrompt(const Number &x);
 bool UnitFractionFormula(Drill &d);
 
 // The formula y = ±|a| / x as a stacked fraction: "ｙ =" and " " or " -" then the bar on
-// Label2(0), the magnitude of a above it and "χ" below it at the given Lefts.
+// Label2_0, the magnitude of a above it on Label2_1 and "χ" below it on Label2_2, both shown, at
+// the given Lefts.
 void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
                             const SignedFractionLefts &lefts);
 
@@ -97,6 +98,10 @@ void InverseYAnswer(Drill &d);
 
 // Empties the answer: Label4_0 blank, Label4_1 and Label4_2 hidden.
 void ClearAnswer(Drill &d);
+
+// The formula y = a·x of a whole constant ±1..most, drawn and kept in ConstantA as a single:
+// "ｙ =" and its tail on Label2_0, the fraction's labels hidden.
+void WholeDirectFormula(Drill &d, int most);
 
 // The formula y = a·x of the direct y-value kinds: draws a whole constant ±1..6, kept in ConstantA
 // as a single and written as "ｙ =" and its tail, or a unit fraction ±1/d with d 2..5, kept as
