@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <functional>
+
 class Drill;
 
 // The odds of a drawn sign being negative, for every number but the x of a pair line.
@@ -87,6 +90,19 @@ bool UnitFractionFormula(Drill &d);
 // the given Lefts.
 void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
                             const SignedFractionLefts &lefts);
+
+// Draws one of first .. first + count - 1 until the value valueOf gives for it differs from the
+// magnitude of LastValueX, the x of the latest f-kind question, and returns the one drawn. At most
+// one of them has that value, so a draw misses it with odds (count - 1) / count; the redraw must
+// still end for any run of draws a generator can give: should MostUnlikeDraws draws in a row all
+// hit it (odds 6^-64 at worst), the next one after the last drawn that differs is taken instead.
+int32_t DrawUnlikeLastX(Drill &d, int count, int first, const std::function<int(int32_t)> &valueOf);
+inline constexpr int MostUnlikeDraws = 64;
+
+// x as the 16-bit integer LastValueX keeps, written at the end of an f-kind question. Every kind's
+// x is whole and small; the guard only keeps a value that no kind writes from overflowing the
+// conversion: one out of range reads 0.
+int16_t LastValueXOf(const Number &x);
 
 // The first wait after a prompt is written, then twice a further "・" on Label3 followed by cue
 // and wait.
