@@ -3,8 +3,6 @@
 #include "questions.h"
 #include "steps.h"
 
-#include <QStringBuilder>
-
 using namespace Qt::StringLiterals;
 
 Task AskConstantDirect(Drill &d)

@@ -3,11 +3,7 @@
 #include "questions.h"
 #include "steps.h"
 
-#include <QStringBuilder>
-
 #include <cmath>
-
-using namespace Qt::StringLiterals;
 
 Task AskConstantInverse(Drill &d)
 {

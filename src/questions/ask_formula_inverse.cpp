@@ -3,8 +3,6 @@
 #include "questions.h"
 #include "steps.h"
 
-#include <QStringBuilder>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;

@@ -3,8 +3,6 @@
 #include "questions.h"
 #include "steps.h"
 
-using namespace Qt::StringLiterals;
-
 Task AskYValueRInverse(Drill &d)
 {
     Board &b = d.board;

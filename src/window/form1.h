@@ -22,7 +22,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
 class Form1 : public QWidget, public Controls {
