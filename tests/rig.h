@@ -123,7 +123,7 @@ struct Rig {
 
     std::vector<int32_t> waits;
     QStringList promptAtWait; // Label3 as each wait began
-    QStringList lineAtWait;   // Label2(0) as each wait began
+    QStringList lineAtWait;   // Label2_0 as each wait began
 
     QString caption(Slot s) const { return drill.board.caption(s); }
     float left(Slot s) const { return drill.board.left(s); }

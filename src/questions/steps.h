@@ -51,7 +51,7 @@ void SignFraction(Board &b, const FractionSlots &f, bool negative,
 // one pace.
 Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3);
 
-// Three reveal steps of a question line: cue and wait, then twice a further "・" on Label2(0)
+// Three reveal steps of a question line: cue and wait, then twice a further "・" on Label2_0
 // followed by cue and wait.
 Task RevealDots(Drill &d);
 
@@ -69,8 +69,8 @@ QString SignedWideText(const Number &v);
 QString PairLine(const Number &x, const Number &y);
 
 // The formula y = a / x of the inverse y-value kinds: draws TableRow and the sign of its
-// constant, keeps the constant in ConstantA and writes "ｙ = －" or "ｙ = -－" on Label2(0), the
-// magnitude of a above the bar on Label2(1) and "χ" below it on Label2(2).
+// constant, keeps the constant in ConstantA and writes "ｙ = －" or "ｙ = -－" on Label2_0, the
+// magnitude of a above the bar on Label2_1 and "χ" below it on Label2_2.
 void InverseFormula(Drill &d);
 
 // The x stored in the value tables at TableRow, TableCol (both kept inside the tables).
@@ -80,7 +80,7 @@ int16_t InverseTableX(const Drill &d);
 // " のとき ・". A zero has no sign.
 QString ValuePrompt(const Number &x);
 
-// The formula y = ±(1/d)·x of a unit fraction: "ｙ = " [-] "－χ" on Label2(0) with the half-width
+// The formula y = ±(1/d)·x of a unit fraction: "ｙ = " [-] "－χ" on Label2_0 with the half-width
 // "1" above the bar and its denominator's slot below it, both shown; draws the sign, which moves
 // the fraction to the right. Returns whether it is negative; the caller draws d.
 bool UnitFractionFormula(Drill &d);
@@ -108,8 +108,8 @@ int16_t LastValueXOf(const Number &x);
 // and wait.
 Task RevealPromptDots(Drill &d);
 
-// The answer y = a / x of the inverse y-value kinds on Label4(0)-(2): its magnitude read from
-// InverseYTable at TableRow, TableCol, its sign that of ValueX × ConstantA, all read afresh.
+// The answer y = a / x of the inverse y-value kinds on Label4_0 to Label4_2: its magnitude read
+// from InverseYTable at TableRow, TableCol, its sign that of ValueX × ConstantA, all read afresh.
 void InverseYAnswer(Drill &d);
 
 // Empties the answer: Label4_0 blank, Label4_1 and Label4_2 hidden.
@@ -125,7 +125,7 @@ void WholeDirectFormula(Drill &d, int most);
 // bar and d below it.
 void DirectYFormula(Drill &d);
 
-// The answer y = a·x of the direct y-value kinds on Label4(0)-(2), from ConstantA, FracNum, FracDen
-// and ValueX read afresh: a whole y on the answer line alone, a fractional one in lowest terms
-// stacked over the bar that ends the line.
+// The answer y = a·x of the direct y-value kinds on Label4_0 to Label4_2, from ConstantA, FracNum,
+// FracDen and ValueX read afresh: a whole y on the answer line alone, a fractional one in lowest
+// terms stacked over the bar that ends the line.
 void DirectYAnswer(Drill &d);
