@@ -407,8 +407,11 @@ Question ReadQuestion(Kind kind, const Board &board, bool answered, bool presets
 
 Question ReadQuestion(int option, const Board &board, bool answered, Kind *side, bool presetsKept)
 {
+    const QList<Kind> kinds = KindsOf(option);
+    if (kinds.isEmpty())
+        return {u"no question kind for option %1"_s.arg(option), {}, 0, false};
     Question first;
-    for (Kind kind : KindsOf(option)) {
+    for (Kind kind : kinds) {
         Question q = ReadQuestion(kind, board, answered, presetsKept);
         if (q.error.isEmpty()) {
             if (side)
