@@ -108,6 +108,16 @@ struct Rig {
             nullptr);
     }
 
+    // A stuck source: every draw from now on gives v, and is counted in stuckDraws.
+    void stickAt(float v)
+    {
+        fallback = [this, v] {
+            ++stuckDraws;
+            return v;
+        };
+    }
+    int stuckDraws = 0;
+
     float draw()
     {
         if (draws.empty()) {

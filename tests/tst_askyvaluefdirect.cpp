@@ -474,11 +474,7 @@ void TestAskYValueFDirect::redrawEndsWhateverTheDraws()
     QFETCH(QString, prompt);
 
     Rig rig;
-    int drawn = 0;
-    rig.fallback = [&drawn, draw] {
-        ++drawn;
-        return draw;
-    };
+    rig.stickAt(draw);
     rig.drill.LastValueX = int16_t(last);
     rig.drill.QuestionNo = 1;
     rig.drill.runs.push(AskYValueFDirect(rig.drill));
@@ -487,7 +483,7 @@ void TestAskYValueFDirect::redrawEndsWhateverTheDraws()
     QCOMPARE(rig.drill.ValueX, Number(x));
     QCOMPARE(rig.caption(Slot::Label3), prompt);
     QCOMPARE(rig.drill.LastValueX, int16_t(x));
-    QCOMPARE(drawn, 3 + 64 + 1); // the formula's three draws, the draws of x, its sign
+    QCOMPARE(rig.stuckDraws, 3 + 64 + 1); // the formula's three draws, the draws of x, its sign
 }
 
 QTEST_APPLESS_MAIN(TestAskYValueFDirect)
