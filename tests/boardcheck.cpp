@@ -79,7 +79,7 @@ struct Reader {
                           .arg(bottomLeft));
     }
 
-    // y = a·x written on Label2(0): a whole constant in 1..most, or ±1/d with d in 2..mostDen.
+    // y = a·x written on Label2_0: a whole constant in 1..most, or ±1/d with d in 2..mostDen.
     bool directFormula(int most, int mostDen, Question &q)
     {
         const QString line = b.caption(Slot::Label2_0);
@@ -179,7 +179,7 @@ struct Reader {
                          : lefts(Slot::Label4_1, 835, Slot::Label4_2, 880));
     }
 
-    // "χ= " [-] |x| " のとき ｙ= " [-] |y| " ・・・" on Label2(0).
+    // "χ= " [-] |x| " のとき ｙ= " [-] |y| " ・・・" on Label2_0.
     bool pairLine(int64_t &x, int64_t &y)
     {
         static const QRegularExpression re(u"^χ= (-?)%1 のとき ｙ= (-?)%1 ・・・$"_s.arg(D));
@@ -407,8 +407,11 @@ Question ReadQuestion(Kind kind, const Board &board, bool answered, bool presets
 
 Question ReadQuestion(int option, const Board &board, bool answered, Kind *side, bool presetsKept)
 {
+    const QList<Kind> kinds = KindsOf(option);
+    if (kinds.isEmpty())
+        return {u"no question kind for option %1"_s.arg(option), {}, 0, false};
     Question first;
-    for (Kind kind : KindsOf(option)) {
+    for (Kind kind : kinds) {
         Question q = ReadQuestion(kind, board, answered, presetsKept);
         if (q.error.isEmpty()) {
             if (side)

@@ -50,6 +50,7 @@ QList<Kind> KindsOf(int option);
 // presets: a run nested earlier leaves its own, which a formula kind does not write again.
 Question ReadQuestion(Kind kind, const Board &board, bool answered, bool presetsKept = true);
 
-// For a mixed option: the reading of whichever side the board shows.
+// For an option: the reading of its kind, or for a mixed one of whichever side the board shows;
+// an option that asks no kind reads as an error.
 Question ReadQuestion(int option, const Board &board, bool answered, Kind *side = nullptr,
                       bool presetsKept = true);

@@ -108,6 +108,16 @@ struct Rig {
             nullptr);
     }
 
+    // A stuck source: every draw from now on gives v, and is counted in stuckDraws.
+    void stickAt(float v)
+    {
+        fallback = [this, v] {
+            ++stuckDraws;
+            return v;
+        };
+    }
+    int stuckDraws = 0;
+
     float draw()
     {
         if (draws.empty()) {
@@ -123,7 +133,7 @@ struct Rig {
 
     std::vector<int32_t> waits;
     QStringList promptAtWait; // Label3 as each wait began
-    QStringList lineAtWait;   // Label2(0) as each wait began
+    QStringList lineAtWait;   // Label2_0 as each wait began
 
     QString caption(Slot s) const { return drill.board.caption(s); }
     float left(Slot s) const { return drill.board.left(s); }

@@ -33,7 +33,7 @@ void TestAskFormulaInverse::question_data()
 {
     QTest::addColumn<QList<float>>("draws"); // x, sign of x, y, sign of y
     QTest::addColumn<bool>("answers");
-    QTest::addColumn<bool>("fractionShownBefore"); // Label4(1), Label4(2) as left earlier
+    QTest::addColumn<bool>("fractionShownBefore"); // Label4_1, Label4_2 as left earlier
     QTest::addColumn<QString>("line");
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");

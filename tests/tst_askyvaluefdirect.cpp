@@ -90,6 +90,8 @@ private Q_SLOTS:
     void runKeepsItsFormulaAndTheNextDrawsAnew();
     void lastValueXIsWrittenAtTheVeryEnd();
     void seededRunsNeverRepeatTheMagnitude();
+    void redrawEndsWhateverTheDraws_data();
+    void redrawEndsWhateverTheDraws();
 };
 
 void TestAskYValueFDirect::firstQuestion_data()
@@ -449,6 +451,39 @@ void TestAskYValueFDirect::seededRunsNeverRepeatTheMagnitude()
     }
     QCOMPARE(int(seen.size()), 13);
     QCOMPARE(rig.cues, 0); // muted throughout
+}
+
+void TestAskYValueFDirect::redrawEndsWhateverTheDraws_data()
+{
+    QTest::addColumn<float>("draw"); // every draw
+    QTest::addColumn<int>("last");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<QString>("prompt");
+
+    // A stuck source hits the excluded x every time; the next x is taken.
+    QTest::newRow("always 0, after x = 0") << 0.0f << 0 << -1.0f << u"χ = -１ のとき ・・・"_s;
+    QTest::newRow("always the largest, after x = -6")
+        << LargestDraw << -6 << 0.0f << u"χ = ０ のとき ・・・"_s;
+}
+
+void TestAskYValueFDirect::redrawEndsWhateverTheDraws()
+{
+    QFETCH(float, draw);
+    QFETCH(int, last);
+    QFETCH(float, x);
+    QFETCH(QString, prompt);
+
+    Rig rig;
+    rig.stickAt(draw);
+    rig.drill.LastValueX = int16_t(last);
+    rig.drill.QuestionNo = 1;
+    rig.drill.runs.push(AskYValueFDirect(rig.drill));
+    rig.clock.runUntilIdle();
+    QVERIFY(rig.drill.runs.idle());
+    QCOMPARE(rig.drill.ValueX, Number(x));
+    QCOMPARE(rig.caption(Slot::Label3), prompt);
+    QCOMPARE(rig.drill.LastValueX, int16_t(x));
+    QCOMPARE(rig.stuckDraws, 3 + 64 + 1); // the formula's three draws, the draws of x, its sign
 }
 
 QTEST_APPLESS_MAIN(TestAskYValueFDirect)

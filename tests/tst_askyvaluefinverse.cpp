@@ -260,11 +260,7 @@ void TestAskYValueFInverse::redrawEndsWhateverTheDraws()
 
     Rig rig;
     FillInverseTables(rig.drill);
-    int drawn = 0;
-    rig.fallback = [&drawn, draw] {
-        ++drawn;
-        return draw;
-    };
+    rig.stickAt(draw);
     rig.drill.LastValueX = int16_t(last);
     rig.drill.QuestionNo = 1;
     rig.drill.runs.push(AskYValueFInverse(rig.drill));
@@ -273,7 +269,7 @@ void TestAskYValueFInverse::redrawEndsWhateverTheDraws()
     QCOMPARE(rig.trace, QuestionTrace);
     QCOMPARE(rig.drill.TableCol, int16_t(col));
     QCOMPARE(rig.drill.ValueX, Number(int16_t(x)));
-    QCOMPARE(drawn, 2 + 64 + 1); // row and sign of a, the column draws, the sign of x
+    QCOMPARE(rig.stuckDraws, 2 + 64 + 1); // row and sign of a, the column draws, the sign of x
 }
 
 void TestAskYValueFInverse::runsKeepOneFormulaAndCarryTheLastX()

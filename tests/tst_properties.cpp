@@ -82,6 +82,8 @@ private Q_SLOTS:
     void fKindsNeverRepeatTheSizeOfX();
     void drawsAreSpreadAsIntended_data();
     void drawsAreSpreadAsIntended();
+    void readerRejectsWhatWasNotAsked_data();
+    void readerRejectsWhatWasNotAsked();
 };
 
 void TestProperties::everyQuestionReadsRight_data()
@@ -150,6 +152,47 @@ void TestProperties::drawsAreSpreadAsIntended()
         double(std::count(mixed.sides.begin(), mixed.sides.end(), firstSide)) /
         double(mixed.sides.size());
     QVERIFY2(std::abs(directShare - 0.5) < 0.02, qPrintable(QString::number(directShare)));
+}
+
+void TestProperties::readerRejectsWhatWasNotAsked_data()
+{
+    QTest::addColumn<int>("asked");     // the option of the drill that wrote the board
+    QTest::addColumn<int>("read");      // the option the board is read as
+    QTest::addColumn<bool>("answered"); // whether the board is read as answered; it was
+    QTest::addColumn<QString>("error"); // how the reader's error begins; empty: none
+
+    QTest::newRow("as asked") << 0 << 0 << true << QString();
+    QTest::newRow("an option past the last")
+        << 0 << 11 << true << u"no question kind for option 11"_s;
+    QTest::newRow("no option") << 0 << -1 << true << u"no question kind for option -1"_s;
+    QTest::newRow("another kind") << 0 << 1 << true << u"question line"_s;
+    QTest::newRow("an answer not asked for") << 0 << 0 << false << u"Label4(0) reads"_s;
+}
+
+void TestProperties::readerRejectsWhatWasNotAsked()
+{
+    QFETCH(int, asked);
+    QFETCH(int, read);
+    QFETCH(bool, answered);
+    QFETCH(QString, error);
+
+    Rig rig;
+    FillInverseTables(rig.drill);
+    SeededRandom random(7);
+    rig.fallback = [&] { return random(); };
+    rig.controls.option = asked;
+    rig.controls.combo2 = u"1"_s;
+    rig.controls.check1 = 1;
+    rig.controls.check2 = 1;
+    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.clock.runUntilIdle();
+    QVERIFY(rig.drill.runs.idle());
+
+    const Question q = ReadQuestion(read, rig.drill.board, answered);
+    if (error.isEmpty())
+        QCOMPARE(q.error, QString());
+    else
+        QVERIFY2(q.error.startsWith(error), qPrintable(u"'%1'"_s.arg(q.error)));
 }
 
 QTEST_APPLESS_MAIN(TestProperties)

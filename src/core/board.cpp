@@ -1,22 +1,42 @@
-// The board starts with the sample question that the window shows before the first drill.
+// The board's slots, and the sample question that the window shows before the first drill.
 #include "board.h"
 
-using namespace Qt::StringLiterals;
+namespace {
+
+// A slot: its name and how the board starts, all shown.
+struct SlotRow {
+    Slot slot;
+    QStringView name;
+    QStringView caption;
+    float left = 0;
+    float top = 0;
+    double pt = 0;
+};
+
+constexpr auto Slots = BySlot(std::to_array<SlotRow>({
+    {Slot::Label2_0, u"Label2_0", u"ｙ = -－χ ", 192, 48, 72},
+    {Slot::Label2_1, u"Label2_1", u"１", 360, 0, 72},
+    {Slot::Label2_2, u"Label2_2", u"３", 408, 96, 72},
+    {Slot::Label3, u"Label3", u"比例定数は　・・・", 32, 248, 60},
+    {Slot::Label4_0, u"Label4_0", u"ｙ =-－χ", 688, 232, 72},
+    {Slot::Label4_1, u"Label4_1", u"１", 832, 184, 72},
+    {Slot::Label4_2, u"Label4_2", u"２", 880, 280, 72},
+    {Slot::Label8, u"Label8", u"について", 616, 72, 60},
+    {Slot::Label9, u"Label9", u"第１０問", 8, 8, 36},
+}));
+
+} // namespace
+
+QStringView SlotName(Slot slot)
+{
+    return Slots[std::size_t(slot)].name;
+}
 
 Board::Board()
 {
-    const auto init = [this](Slot slot, QString caption, float left, float top, double pt) {
-        m_slots[index(slot)] = SlotState{std::move(caption), left, top, true, pt};
-    };
-    init(Slot::Label9, u"第１０問"_s, 8, 8, 36);
-    init(Slot::Label2_0, u"ｙ = -－χ "_s, 192, 48, 72);
-    init(Slot::Label2_1, u"１"_s, 360, 0, 72);
-    init(Slot::Label2_2, u"３"_s, 408, 96, 72);
-    init(Slot::Label8, u"について"_s, 616, 72, 60);
-    init(Slot::Label3, u"比例定数は　・・・"_s, 32, 248, 60);
-    init(Slot::Label4_0, u"ｙ =-－χ"_s, 688, 232, 72);
-    init(Slot::Label4_1, u"１"_s, 832, 184, 72);
-    init(Slot::Label4_2, u"２"_s, 880, 280, 72);
+    for (const SlotRow &row : Slots)
+        m_slots[index(row.slot)] =
+            SlotState{row.caption.toString(), row.left, row.top, true, row.pt};
 }
 
 void Board::setCaption(Slot slot, const QString &caption)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -18,7 +19,29 @@ enum class Slot {
     Label8,   // "について"
     Label9,   // question number
 };
-inline constexpr int SlotCount = 9;
+// Label9 is the last slot.
+inline constexpr int SlotCount = int(Slot::Label9) + 1;
+
+// The rows of a table of one row a slot, each naming its slot, at their slots' indexes: a table
+// with a row left out, one too many, or two rows for one slot does not build.
+template <typename Row, std::size_t N>
+consteval std::array<Row, SlotCount> BySlot(const std::array<Row, N> &rows)
+{
+    static_assert(N == SlotCount, "a table of the board's slots has one row a slot");
+    std::array<Row, SlotCount> bySlot{};
+    std::array<bool, SlotCount> seen{};
+    for (const Row &row : rows) {
+        const auto i = std::size_t(row.slot);
+        if (i >= bySlot.size() || seen[i])
+            throw "two rows for one slot";
+        seen[i] = true;
+        bySlot[i] = row;
+    }
+    return bySlot;
+}
+
+// The name of a slot, that of the label showing it: "Label2_0" for Slot::Label2_0.
+QStringView SlotName(Slot slot);
 
 struct SlotState {
     QString caption;

@@ -51,11 +51,6 @@ int64_t SteadyClock::now() const
     return (monotonicNs() - m_origin) / 1'000'000;
 }
 
-int64_t SteadyClock::nowNs() const
-{
-    return monotonicNs() - m_origin;
-}
-
 void SteadyClock::fire()
 {
     if (!m_wake)

@@ -20,9 +20,6 @@ public:
     void wakeAt(int64_t deadline, std::function<void()> wake) override;
     void cancel() override;
 
-    // Nanoseconds on the same counter, for measuring how late a wake-up came.
-    int64_t nowNs() const;
-
 private:
     void fire();
 

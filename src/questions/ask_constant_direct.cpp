@@ -3,33 +3,22 @@
 #include "questions.h"
 #include "steps.h"
 
-#include <QStringBuilder>
-
 using namespace Qt::StringLiterals;
 
 Task AskConstantDirect(Drill &d)
 {
     Board &b = d.board;
     if (d.NextRandom() < 0.7f) {
-        b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-        b.hide(Slot::Label2_1);
-        b.hide(Slot::Label2_2);
-        b.setCaption(Slot::Label4_0, QString());
-        b.hide(Slot::Label4_1);
-        b.hide(Slot::Label4_2);
-        float a = float(Int(d.NextRandom(), 9, 1));
-        if (d.NextRandom() < 0.4f)
-            a = -a;
-        d.ConstantA = a;
-        b.append(Slot::Label2_0, DirectFormulaTail(a));
+        ClearAnswer(d);
+        WholeDirectFormula(d, 9);
     } else {
         d.ConstantA = int16_t(0);
         b.setCaption(Slot::Label4_0, QString());
         b.show(Slot::Label4_1);
-        b.setLeft(Slot::Label4_1, 800);
+        b.setLeft(Slot::Label4_1, ConstantDirectAnswerLefts.numerator);
         b.setCaption(Slot::Label4_1, QString());
         b.show(Slot::Label4_2);
-        b.setLeft(Slot::Label4_2, 850);
+        b.setLeft(Slot::Label4_2, ConstantDirectAnswerLefts.denominator);
         b.setCaption(Slot::Label4_2, QString());
         // The sign is kept by the numerator's place alone: the answer reads it back.
         UnitFractionFormula(d);

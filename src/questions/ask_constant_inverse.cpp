@@ -3,29 +3,17 @@
 #include "questions.h"
 #include "steps.h"
 
-#include <QStringBuilder>
-
 #include <cmath>
-
-using namespace Qt::StringLiterals;
 
 Task AskConstantInverse(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-    b.show(Slot::Label2_1);
-    b.show(Slot::Label2_2);
-    b.setCaption(Slot::Label2_2, u"χ"_s);
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
 
-    float a = float(Int(d.NextRandom(), 9, 1));
-    if (d.NextRandom() < 0.4f)
-        a = -a;
+    const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
     d.ConstantA = a;
 
-    StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), 350, 400);
+    StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), ConstantInverseFormulaLefts);
 
     co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・", u"比例定数は ・・・");
 

@@ -11,32 +11,22 @@ using namespace Qt::StringLiterals;
 Task AskFormulaDirect(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
 
     if (d.NextRandom() < 0.7f) {
-        float a = float(Int(d.NextRandom(), 9, 1));
-        if (d.NextRandom() < 0.4f)
-            a = -a;
+        const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
         d.ConstantA = a;
-        float x = float(Int(d.NextRandom(), 9, 0) + 1);
-        if (d.NextRandom() < 0.5f)
-            x = -x;
+        const float x = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 0) + 1), PairXNegativeOdds);
         d.ValueX = x;
         b.setCaption(Slot::Label2_0, PairLine(x, x * a));
     } else {
         d.ConstantA = int16_t(0);
-        int16_t num = 1;
-        if (d.NextRandom() < 0.4f)
-            num = -1;
+        const int16_t num = WithDrawnSign(d, int16_t(1));
         d.FracNum = num;
         const auto den = float(Int(d.NextRandom(), 5, 2));
         d.FracDen = den;
         // x is a multiple of the denominator, so that y comes out whole.
-        float x = float(Int(d.NextRandom(), 3, 1)) * den;
-        if (d.NextRandom() < 0.5f)
-            x = -x;
+        const float x = WithDrawnSign(d, float(Int(d.NextRandom(), 3, 1)) * den, PairXNegativeOdds);
         d.ValueX = x;
         b.setCaption(Slot::Label2_0, PairLine(x, x * float(num) / den));
     }
@@ -54,14 +44,7 @@ Task AskFormulaDirect(Drill &d)
             b.setCaption(Slot::Label4_1, QString());
             b.show(Slot::Label4_2);
             b.setCaption(Slot::Label4_2, QString());
-            if (ToDouble(d.FracNum) < 0) {
-                b.append(Slot::Label4_0, u"-"_s);
-                b.setLeft(Slot::Label4_1, 835);
-                b.setLeft(Slot::Label4_2, 880);
-            } else {
-                b.setLeft(Slot::Label4_1, 790);
-                b.setLeft(Slot::Label4_2, 830);
-            }
+            SignFraction(b, AnswerFraction, ToDouble(d.FracNum) < 0, FormulaDirectAnswerLefts);
             b.append(Slot::Label4_0, u"－χ"_s);
             b.setCaption(Slot::Label4_1, u"1"_s);
             b.setCaption(Slot::Label4_2, WideText(d.FracDen));

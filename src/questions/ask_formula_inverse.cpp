@@ -3,7 +3,7 @@
 #include "questions.h"
 #include "steps.h"
 
-#include <QStringBuilder>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -15,14 +15,10 @@ Task AskFormulaInverse(Drill &d)
     b.setCaption(Slot::Label4_1, QString());
     b.setCaption(Slot::Label4_2, QString());
 
-    float x = float(Int(d.NextRandom(), 5, 0) + 1);
-    if (d.NextRandom() < 0.5f)
-        x = -x;
+    const float x = WithDrawnSign(d, float(Int(d.NextRandom(), 5, 0) + 1), PairXNegativeOdds);
     d.ValueX = x;
     // ConstantA holds y of the pair here; the constant itself is never stored.
-    float y = float(Int(d.NextRandom(), 8, 1));
-    if (d.NextRandom() < 0.4f)
-        y = -y;
+    const float y = WithDrawnSign(d, float(Int(d.NextRandom(), 8, 1)));
     d.ConstantA = y;
     b.setCaption(Slot::Label2_0, PairLine(x, y));
 
@@ -36,17 +32,10 @@ Task AskFormulaInverse(Drill &d)
         b.setCaption(Slot::Label4_2, u"χ"_s);
         // Read back now: a run started during the reveal may have left another pair.
         const float a = float(ToDouble(d.ConstantA)) * float(ToDouble(d.ValueX));
-        if (a > 0) {
+        if (a != 0) {
+            SignFraction(b, AnswerFraction, a < 0, FormulaInverseAnswerLefts);
             b.append(Slot::Label4_0, u"－"_s);
-            b.setCaption(Slot::Label4_1, WideText(a));
-            b.setLeft(Slot::Label4_1, 780);
-            b.setLeft(Slot::Label4_2, 820);
-        } else if (a < 0) {
-            b.append(Slot::Label4_0, u"-"_s);
-            b.append(Slot::Label4_0, u"－"_s);
-            b.setCaption(Slot::Label4_1, WideText(-a));
-            b.setLeft(Slot::Label4_1, 825);
-            b.setLeft(Slot::Label4_2, 870);
+            b.setCaption(Slot::Label4_1, WideText(std::fabs(a)));
         }
     }
     co_await Delay(d.PaceMs());

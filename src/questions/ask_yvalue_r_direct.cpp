@@ -5,12 +5,10 @@
 
 Task AskYValueRDirect(Drill &d)
 {
-    ClearDirectYAnswer(d);
+    ClearAnswer(d);
     DirectYFormula(d);
 
-    float x = float(Int(d.NextRandom(), 7, 0));
-    if (d.NextRandom() < 0.4f)
-        x = -x;
+    const float x = WithDrawnSign(d, float(Int(d.NextRandom(), 7, 0)));
     d.ValueX = x;
     d.board.setCaption(Slot::Label3, ValuePrompt(x));
 

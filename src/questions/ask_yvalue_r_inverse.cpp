@@ -3,21 +3,15 @@
 #include "questions.h"
 #include "steps.h"
 
-using namespace Qt::StringLiterals;
-
 Task AskYValueRInverse(Drill &d)
 {
     Board &b = d.board;
-    b.setCaption(Slot::Label4_0, QString());
-    b.hide(Slot::Label4_1);
-    b.hide(Slot::Label4_2);
+    ClearAnswer(d);
     InverseFormula(d);
     d.Cue();
 
     d.TableCol = int16_t(Int(d.NextRandom(), 6, 1));
-    int16_t x = InverseTableX(d);
-    if (d.NextRandom() < 0.4f)
-        x = int16_t(-x);
+    const int16_t x = WithDrawnSign(d, InverseTableX(d));
     d.ValueX = x;
     b.setCaption(Slot::Label3, ValuePrompt(x));
 

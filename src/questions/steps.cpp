@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <variant>
 
@@ -36,6 +37,25 @@ Task RevealDots(Drill &d)
         d.Cue();
         co_await Delay(d.PaceMs());
     }
+}
+
+bool DrawsNegative(Drill &d, float odds)
+{
+    return d.NextRandom() < odds;
+}
+
+void PlaceFraction(Board &b, const FractionSlots &f, bool negative,
+                   const SignedFractionLefts &lefts)
+{
+    b.setLeft(f.numerator, lefts.of(negative).numerator);
+    b.setLeft(f.denominator, lefts.of(negative).denominator);
+}
+
+void SignFraction(Board &b, const FractionSlots &f, bool negative, const SignedFractionLefts &lefts)
+{
+    if (negative)
+        b.append(f.line, u"-"_s);
+    PlaceFraction(b, f, negative, lefts);
 }
 
 QString DirectFormulaTail(float a)
@@ -107,15 +127,13 @@ void wholeY(Board &b, bool negative, const QString &magnitude)
 }
 
 // y as a fraction stacked over the bar that ends the answer line; a minus before the bar moves
-// it to the right, and the denominator always stands 45 pixels right of the numerator.
+// it to the right.
 void fractionY(Board &b, bool negative, const QString &numerator, const QString &denominator)
 {
-    const float left = negative ? 885 : 835;
     b.show(Slot::Label4_1);
     b.show(Slot::Label4_2);
     b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-    b.setLeft(Slot::Label4_1, left);
-    b.setLeft(Slot::Label4_2, left + 45);
+    PlaceFraction(b, AnswerFraction, negative, YAnswerLefts);
     b.setCaption(Slot::Label4_1, numerator);
     b.setCaption(Slot::Label4_2, denominator);
 }
@@ -124,28 +142,25 @@ void fractionY(Board &b, bool negative, const QString &numerator, const QString 
 
 void InverseFormula(Drill &d)
 {
-    Board &b = d.board;
+    d.TableRow = int16_t(Int(d.NextRandom(), 7, 0));
+    const int16_t a = WithDrawnSign(d, wholeCell(d.InverseXTable, d.TableRow, 0));
+    d.ConstantA = a;
+    StackedConstantFormula(d.board, a < 0, WideDigits(std::abs(int64_t(a))),
+                           YValueInverseFormulaLefts);
+}
+
+void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
+                            const SignedFractionLefts &lefts)
+{
     b.setCaption(Slot::Label2_0, u"ｙ ="_s);
     b.show(Slot::Label2_1);
     b.show(Slot::Label2_2);
     b.setCaption(Slot::Label2_2, u"χ"_s);
-    d.TableRow = int16_t(Int(d.NextRandom(), 7, 0));
-    int16_t a = wholeCell(d.InverseXTable, d.TableRow, 0);
-    if (d.NextRandom() < 0.4f)
-        a = int16_t(-a);
-    d.ConstantA = a;
-    StackedConstantFormula(b, a < 0, WideDigits(std::abs(int64_t(a))), 340, 390);
-}
-
-void StackedConstantFormula(Board &b, bool negative, const QString &magnitude, float chiLeft,
-                            float negativeChiLeft)
-{
     // The bar ends the formula line; a minus before it moves the whole fraction to the right.
     b.append(Slot::Label2_0, negative ? u" -"_s : u" "_s);
     b.append(Slot::Label2_0, u"－"_s);
     b.setCaption(Slot::Label2_1, magnitude);
-    b.setLeft(Slot::Label2_1, negative ? NegativeNumeratorLeft : 315);
-    b.setLeft(Slot::Label2_2, negative ? negativeChiLeft : chiLeft);
+    PlaceFraction(b, FormulaFraction, negative, lefts);
 }
 
 int16_t InverseTableX(const Drill &d)
@@ -156,6 +171,32 @@ int16_t InverseTableX(const Drill &d)
 QString ValuePrompt(const Number &x)
 {
     return u"χ = "_s % SignedWideText(x) % u" のとき ・"_s;
+}
+
+int32_t DrawUnlikeLastX(Drill &d, int count, int first, const std::function<int(int32_t)> &valueOf)
+{
+    const int last = std::abs(int(d.LastValueX));
+    int32_t drawn = first;
+    for (int draw = 1; draw <= MostUnlikeDraws; ++draw) {
+        drawn = Int(d.NextRandom(), count, first);
+        if (valueOf(drawn) != last)
+            return drawn;
+    }
+    for (int step = 1; step < count; ++step) {
+        const int32_t next = first + (drawn - first + step) % count;
+        if (valueOf(next) != last)
+            return next;
+    }
+    return drawn;
+}
+
+int16_t LastValueXOf(const Number &x)
+{
+    const double whole = std::trunc(ToDouble(x));
+    if (!(whole >= std::numeric_limits<int16_t>::min() &&
+          whole <= std::numeric_limits<int16_t>::max()))
+        return 0;
+    return int16_t(whole);
 }
 
 Task RevealPromptDots(Drill &d)
@@ -185,7 +226,7 @@ void InverseYAnswer(Drill &d)
     fractionY(b, negative, WideText(numerator), WideText(10 * (value - numerator)));
 }
 
-void ClearDirectYAnswer(Drill &d)
+void ClearAnswer(Drill &d)
 {
     Board &b = d.board;
     b.setCaption(Slot::Label4_0, QString());
@@ -193,18 +234,22 @@ void ClearDirectYAnswer(Drill &d)
     b.hide(Slot::Label4_2);
 }
 
+void WholeDirectFormula(Drill &d, int most)
+{
+    Board &b = d.board;
+    b.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    b.hide(Slot::Label2_1);
+    b.hide(Slot::Label2_2);
+    const float a = WithDrawnSign(d, float(Int(d.NextRandom(), most, 1)));
+    d.ConstantA = a;
+    b.append(Slot::Label2_0, DirectFormulaTail(a));
+}
+
 void DirectYFormula(Drill &d)
 {
     Board &b = d.board;
     if (d.NextRandom() < 0.7f) {
-        b.setCaption(Slot::Label2_0, u"ｙ ="_s);
-        b.hide(Slot::Label2_1);
-        b.hide(Slot::Label2_2);
-        float a = float(Int(d.NextRandom(), 6, 1));
-        if (d.NextRandom() < 0.4f)
-            a = -a;
-        d.ConstantA = a;
-        b.append(Slot::Label2_0, DirectFormulaTail(a));
+        WholeDirectFormula(d, 6);
         return;
     }
     d.ConstantA = int16_t(0);
@@ -220,15 +265,8 @@ bool UnitFractionFormula(Drill &d)
     b.setCaption(Slot::Label2_0, u"ｙ = "_s);
     b.show(Slot::Label2_1);
     b.show(Slot::Label2_2);
-    const bool negative = d.NextRandom() < 0.4f;
-    if (negative) {
-        b.append(Slot::Label2_0, u"-"_s);
-        b.setLeft(Slot::Label2_1, NegativeNumeratorLeft);
-        b.setLeft(Slot::Label2_2, 408);
-    } else {
-        b.setLeft(Slot::Label2_1, 315);
-        b.setLeft(Slot::Label2_2, 358);
-    }
+    const bool negative = DrawsNegative(d);
+    SignFraction(b, FormulaFraction, negative, UnitFractionFormulaLefts);
     b.append(Slot::Label2_0, u"－χ"_s);
     b.setCaption(Slot::Label2_1, u"1"_s);
     return negative;

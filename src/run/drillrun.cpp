@@ -5,6 +5,7 @@
 #include "core/controls.h"
 #include "core/drill.h"
 #include "modetable.h"
+#include "questions/places.h"
 
 #include <QStringBuilder>
 
@@ -26,8 +27,8 @@ int64_t LastQuestion(double endValue)
 Task DrillRun(Drill &d)
 {
     d.board.setFontPt(Slot::Label2_0, 72);
-    d.board.setTop(Slot::Label4_2, 280);
-    d.board.setTop(Slot::Label2_2, 96);
+    d.board.setTop(Slot::Label4_2, AnswerDenominatorTop);
+    d.board.setTop(Slot::Label2_2, FormulaDenominatorTop);
 
     const ModeRow *row = nullptr;
     for (const ModeRow &candidate : ModeTable()) {

@@ -4,6 +4,7 @@
 #include "modetable.h"
 
 #include "core/drill.h"
+#include "questions/places.h"
 #include "questions/questions.h"
 
 #include <array>
@@ -34,7 +35,7 @@ void constantDirectPresets(Drill &d)
 void constantInversePresets(Drill &d)
 {
     d.board.show(Slot::Label8);
-    d.board.setTop(Slot::Label2_2, 81);
+    d.board.setTop(Slot::Label2_2, FormulaChiTop);
     d.board.setCaption(Slot::Label8, u"について"_s);
 }
 
@@ -50,10 +51,10 @@ void formulaInversePresets(Drill &d)
     b.setCaption(Slot::Label3, u"【反比例】"_s);
     b.hide(Slot::Label8);
     b.setFontPt(Slot::Label2_0, 60);
-    b.setTop(Slot::Label4_2, 265);
+    b.setTop(Slot::Label4_2, AnswerChiTop);
     b.hide(Slot::Label2_1);
     b.hide(Slot::Label2_2);
-    b.setTop(Slot::Label2_2, 81);
+    b.setTop(Slot::Label2_2, FormulaChiTop);
 }
 
 void formulaMixedPresets(Drill &d)
@@ -63,7 +64,7 @@ void formulaMixedPresets(Drill &d)
 
 void inverseYValuePresets(Drill &d)
 {
-    d.board.setTop(Slot::Label2_2, 81);
+    d.board.setTop(Slot::Label2_2, FormulaChiTop);
     showAbout(d.board);
 }
 
@@ -76,10 +77,10 @@ bool directSide(Drill &d)
 Task AskConstantMixed(Drill &d)
 {
     if (directSide(d)) {
-        d.board.setTop(Slot::Label2_2, 96);
+        d.board.setTop(Slot::Label2_2, FormulaDenominatorTop);
         co_await AskConstantDirect(d);
     } else {
-        d.board.setTop(Slot::Label2_2, 81);
+        d.board.setTop(Slot::Label2_2, FormulaChiTop);
         co_await AskConstantInverse(d);
     }
 }
@@ -88,12 +89,12 @@ Task AskFormulaMixed(Drill &d)
 {
     if (directSide(d)) {
         d.board.setCaption(Slot::Label3, u"【比例】"_s);
-        d.board.setTop(Slot::Label4_2, 280);
+        d.board.setTop(Slot::Label4_2, AnswerDenominatorTop);
         co_await AskFormulaDirect(d);
     } else {
         d.board.setCaption(Slot::Label3, u"【反比例】"_s);
-        d.board.setTop(Slot::Label4_2, 265);
-        d.board.setTop(Slot::Label2_2, 81);
+        d.board.setTop(Slot::Label4_2, AnswerChiTop);
+        d.board.setTop(Slot::Label2_2, FormulaChiTop);
         co_await AskFormulaInverse(d);
     }
 }
@@ -101,10 +102,10 @@ Task AskFormulaMixed(Drill &d)
 Task AskYValueRMixed(Drill &d)
 {
     if (directSide(d)) {
-        d.board.setTop(Slot::Label2_2, 96);
+        d.board.setTop(Slot::Label2_2, FormulaDenominatorTop);
         co_await AskYValueRDirect(d);
     } else {
-        d.board.setTop(Slot::Label2_2, 81);
+        d.board.setTop(Slot::Label2_2, FormulaChiTop);
         co_await AskYValueRInverse(d);
     }
 }

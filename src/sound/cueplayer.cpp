@@ -1,4 +1,4 @@
-// The cue player: the stream's worker, the fallback and the request log.
+// The cue player: the stream's worker and the fallback.
 #include "cueplayer.h"
 
 #include "tone.h"
@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 

@@ -3,12 +3,9 @@
 
 #include <QObject>
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 // One stream is opened as the player is made and kept open: a stream opened per cue starts
 // late and may lose the first milliseconds. The worker keeps the stream fed with a few

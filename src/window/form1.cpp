@@ -19,13 +19,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -47,20 +45,6 @@ void paint(QWidget *w, QColor back, QColor text, bool opaque)
     }
     w->setPalette(palette);
     w->setAutoFillBackground(opaque && back.isValid());
-}
-
-constexpr std::array<QStringView, SlotCount> SlotNames{
-    u"Label2_0", u"Label2_1", u"Label2_2", u"Label3", u"Label4_0",
-    u"Label4_1", u"Label4_2", u"Label8",   u"Label9",
-};
-
-Slot slotNamed(QStringView name)
-{
-    for (std::size_t i = 0; i < SlotNames.size(); ++i) {
-        if (SlotNames[i] == name)
-            return Slot(i);
-    }
-    Q_UNREACHABLE();
 }
 
 // The application's colours, every one set, so that a box takes none of the form's own.
@@ -203,15 +187,13 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     // The board's labels live in its area inside the border, in board pixels.
     m_area = new QWidget(m_picture1);
     m_area->setObjectName(u"Picture1Area"_s);
-    for (const ControlRow &row : BoardLabels()) {
+    for (const BoardLabelRow &row : BoardLabels()) {
         auto *label = new BoardLabel(m_area);
-        label->setObjectName(row.name.toString());
+        label->setObjectName(SlotName(row.slot).toString());
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
         paint(label, row.back, row.text, row.opaque);
-        const auto slot = std::size_t(slotNamed(row.name));
-        m_slots[slot] = label;
-        m_slotRows[slot] = &row;
+        m_slots[std::size_t(row.slot)] = label;
     }
     connect(&m_drill.board, &Board::changed, this, &Form1::showSlot);
     zoom();
@@ -454,7 +436,7 @@ void Form1::showSlot(Slot slot)
 {
     const SlotState &state = m_drill.board[slot];
     BoardLabel *label = m_slots[std::size_t(slot)];
-    const ControlRow &row = *m_slotRows[std::size_t(slot)];
+    const BoardLabelRow &row = BoardLabelOf(slot);
     label->setText(state.caption);
     // A face is made only when the size changes: most changes are of a caption alone.
     if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
@@ -464,7 +446,7 @@ void Form1::showSlot(Slot slot)
     if (row.sizing == Sizing::ToCaption)
         label->resize(label->captionSize());
     else
-        label->resize(scaled(row.place.size()));
+        label->resize(scaled(row.box));
     label->setVisible(state.visible);
     switch (slot) {
     case Slot::Label2_0:

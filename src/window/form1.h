@@ -22,7 +22,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
 class Form1 : public QWidget, public Controls {
@@ -82,7 +81,6 @@ private:
 
     QFrame *m_picture1 = nullptr;
     std::array<BoardLabel *, SlotCount> m_slots{};
-    std::array<const ControlRow *, SlotCount> m_slotRows{};
     std::vector<std::pair<QWidget *, const ControlRow *>> m_placed;
     QWidget *m_area = nullptr;
     double m_scale = 1;

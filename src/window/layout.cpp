@@ -20,7 +20,7 @@ constexpr QColor blue(0, 0, 255);
 constexpr QColor boardYellow(255, 255, 128);
 constexpr QColor red(255, 0, 0);
 
-const std::array<ControlRow, 29> Window{{
+constexpr auto Window = std::to_array<ControlRow>({
     {u"Shape3", K::Shape, u"", {216, 488, 193, 97}, panel, QColor(192, 255, 255)},
     {u"Shape2", K::Shape, u"", {16, 488, 193, 97}, panel, QColor(192, 255, 255)},
     {u"Label1",
@@ -74,71 +74,58 @@ const std::array<ControlRow, 29> Window{{
     {u"Option1_10", K::Option, u"ｙの値f", {232, 552, 89, 33}, panel, none, 12},
     {u"Check1", K::Check, u"答えあり", {880, 520, 89, 17}, green, white, 12},
     {u"Check2", K::Check, u"音なし", {880, 552, 81, 15}, green, white, 12},
-}};
+});
+static_assert(Window.size() == 29, "the window has 29 controls besides the board's labels");
 
 // Bottom up: the prompt line lies lowest, the answer's fraction on top.
-const std::array<ControlRow, 9> Board{{
-    {u"Label3",
-     K::Label,
-     u"",
-     {32, 248, 573, 80},
-     boardYellow,
-     QColor(0, 0, 0),
-     60,
-     false,
-     S::ToCaption},
-    {u"Label2_0", K::Label, u"", {192, 48, 423, 97}, boardYellow, none, 72, false, S::ToCaption},
-    {u"Label2_2",
-     K::Label,
-     u"",
-     {408, 96, 66, 97},
-     boardYellow,
-     none,
-     72,
-     false,
-     S::ToCaption,
-     false},
-    {u"Label2_1",
-     K::Label,
-     u"",
-     {360, 0, 161, 97},
-     boardYellow,
-     none,
-     72,
-     false,
-     S::FixedWidth,
-     false},
-    {u"Label8", K::Label, u"", {616, 72, 299, 80}, boardYellow, none, 60, false, S::ToCaption},
-    {u"Label9", K::Label, u"", {8, 8, 169, 57}, boardYellow, blue, 36},
-    {u"Label4_0", K::Label, u"", {688, 232, 365, 97}, boardYellow, red, 72, false, S::ToCaption},
-    {u"Label4_1",
-     K::Label,
-     u"",
-     {832, 184, 161, 97},
-     boardYellow,
-     red,
-     72,
-     false,
-     S::FixedWidth,
-     false},
-    {u"Label4_2",
-     K::Label,
-     u"",
-     {880, 280, 66, 97},
-     boardYellow,
-     red,
-     72,
-     false,
-     S::ToCaption,
-     false},
-}};
+constexpr auto Labels = std::to_array<BoardLabelRow>({
+    {Slot::Label3, {573, 80}, boardYellow, QColor(0, 0, 0), S::ToCaption},
+    {Slot::Label2_0, {423, 97}, boardYellow, none, S::ToCaption},
+    {Slot::Label2_2, {66, 97}, boardYellow, none, S::ToCaption, false},
+    {Slot::Label2_1, {161, 97}, boardYellow, none, S::FixedWidth, false},
+    {Slot::Label8, {299, 80}, boardYellow, none, S::ToCaption},
+    {Slot::Label9, {169, 57}, boardYellow, blue},
+    {Slot::Label4_0, {365, 97}, boardYellow, red, S::ToCaption},
+    {Slot::Label4_1, {161, 97}, boardYellow, red, S::FixedWidth, false},
+    {Slot::Label4_2, {66, 97}, boardYellow, red, S::ToCaption, false},
+});
+constexpr auto LabelsBySlot = BySlot(Labels);
 
-constexpr std::array<QStringView, 19> Tabs{
+constexpr auto Tabs = std::to_array<QStringView>({
     u"Picture1",  u"Command1",  u"Command2",   u"Combo1",    u"Combo2",
     u"Option1_0", u"Option1_1", u"Option1_2",  u"Option1_3", u"Option1_4",
     u"Check1",    u"Check2",    u"Option1_5",  u"Option1_6", u"Option1_7",
     u"Option1_8", u"Option1_9", u"Option1_10", u"Command3",
-};
+});
+
+// QStringView's own comparison is not constexpr.
+constexpr bool same(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Every control that takes the focus stands in the tab order once, and nothing else does.
+consteval bool tabsAreTheFocusable()
+{
+    std::size_t focusable = 0;
+    for (const ControlRow &row : Window) {
+        const bool takesFocus = row.kind != K::Label && row.kind != K::Shape;
+        focusable += takesFocus;
+        std::size_t tabs = 0;
+        for (QStringView name : Tabs)
+            tabs += same(name, row.name);
+        if (tabs != (takesFocus ? 1 : 0))
+            return false;
+    }
+    return focusable == Tabs.size();
+}
+static_assert(tabsAreTheFocusable(), "the tab order holds every control that takes the focus once");
 
 } // namespace
 
@@ -162,9 +149,14 @@ std::span<const ControlRow> WindowControls()
     return Window;
 }
 
-std::span<const ControlRow> BoardLabels()
+std::span<const BoardLabelRow> BoardLabels()
 {
-    return Board;
+    return Labels;
+}
+
+const BoardLabelRow &BoardLabelOf(Slot slot)
+{
+    return LabelsBySlot[std::size_t(slot)];
 }
 
 std::span<const QStringView> TabOrder()

@@ -1,9 +1,12 @@
 // The window's controls, one row each, in stacking order from the bottom up.
 #pragma once
 
+#include "core/board.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QStringView>
 
 #include <span>
@@ -29,10 +32,23 @@ struct ControlRow {
     bool opaque = true;
 };
 
+// How the window draws the label of one of the board's slots. Its name is the slot's, and its
+// caption, place, font size and visibility come from the board model.
+struct BoardLabelRow {
+    Slot slot;
+    QSize box;   // board pixels at 1x, kept by a label that does not take its caption's size
+    QColor back; // invalid: the style's own
+    QColor text; // invalid: the style's own
+    Sizing sizing = Sizing::Fixed;
+    bool opaque = true;
+};
+
 // The controls on the window outside the board.
 std::span<const ControlRow> WindowControls();
-// The board's labels. Their captions, places and visibility come from the board model.
-std::span<const ControlRow> BoardLabels();
+// The board's labels, one a slot, in stacking order from the bottom up.
+std::span<const BoardLabelRow> BoardLabels();
+// The row of a slot's label.
+const BoardLabelRow &BoardLabelOf(Slot slot);
 
 // The object names of the controls that take the focus, in tab order.
 std::span<const QStringView> TabOrder();

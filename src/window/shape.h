@@ -8,8 +8,6 @@ class Shape : public QWidget {
     Q_OBJECT
 public:
     Shape(QColor fill, QColor border, QWidget *parent);
-    QColor fill() const { return m_fill; }
-    QColor border() const { return m_border; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
