@@ -3,6 +3,7 @@
 #include "window/application.h"
 #include "window/commandline.h"
 #include "window/firstframe.h"
+#include "window/fontconfigwarmup.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@ int main(int argc, char *argv[])
     CommandLine line;
     if (const auto status = ReadCommandLine(argc, argv, line))
         return *status;
+    FontconfigWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     SetUpApplication(app);
 
     CuePlayer player([] { QApplication::beep(); });
