@@ -3,10 +3,13 @@
 #include "window/application.h"
 #include "window/commandline.h"
 #include "window/firstframe.h"
+#include "window/fontconfigwarmup.h"
 #include "window/form1.h"
 
 #include <QApplication>
 #include <QIcon>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -15,14 +18,25 @@ int main(int argc, char *argv[])
     CommandLine line;
     if (const auto status = ReadCommandLine(argc, argv, line))
         return *status;
+    FontconfigWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     SetUpApplication(app);
 
-    CuePlayer player([] { QApplication::beep(); });
-    Form1 window([&player] { player.play(); });
-    // The icon waits for the first frame: decoding its images loads Qt's image plugins, which
-    // would hold the window back by some milliseconds.
-    FirstFrame firstFrame(&window, [] {
+    // The cue's player waits for the window's first frame: its worker loads the sound library and
+    // connects to the server, which would take the processor and the dynamic loader from the
+    // window as it is shown. No drill can ask for a cue before the window is on the screen.
+    std::optional<CuePlayer> player;
+    Form1 window([&player] {
+        if (player)
+            player->play();
+        else
+            QApplication::beep();
+    });
+    // The icon waits for the first frame too: decoding its images loads Qt's image plugins,
+    // which would hold the window back by some milliseconds.
+    FirstFrame firstFrame(&window, [&player] {
+        player.emplace([] { QApplication::beep(); });
         QIcon icon;
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
             icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,6 +180,8 @@ private Q_SLOTS:
     void controlsMatchLayout_data();
     void controlsMatchLayout();
     void faceIsAJapaneseGothic();
+    void firstInstalledFaceIsTaken_data();
+    void firstInstalledFaceIsTaken();
     void stackingOrder();
     void tabOrder();
     void startUpState();
@@ -285,6 +288,32 @@ void TestForm1::faceIsAJapaneseGothic()
     }
     QCOMPARE(m_form->findChild<QLabel *>(u"Label7_0"_s)->font().weight(), QFont::Bold);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label1"_s)->font().weight(), QFont::Normal);
+}
+
+void TestForm1::firstInstalledFaceIsTaken_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("the layout's own face, by its Japanese name")
+        << QStringList{u"DejaVu Sans"_s, u"IPAPGothic"_s, u"MS PGothic"_s, u"ＭＳ Ｐゴシック"_s}
+        << u"ＭＳ Ｐゴシック"_s;
+    QTest::newRow("the layout's own face, by its English name")
+        << QStringList{u"IPAPGothic"_s, u"MS PGothic"_s, u"IPAGothic"_s} << u"MS PGothic"_s;
+    QTest::newRow("a proportional Gothic before a fixed one")
+        << QStringList{u"IPAGothic"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s} << u"IPAPGothic"_s;
+    QTest::newRow("the last Japanese face")
+        << QStringList{u"DejaVu Sans"_s, u"Noto Sans CJK JP"_s} << u"Noto Sans CJK JP"_s;
+    QTest::newRow("no Japanese face")
+        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << u"sans-serif"_s;
+}
+
+void TestForm1::firstInstalledFaceIsTaken()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, face);
+    QCOMPARE(FirstInstalledFace(installed), face);
+    // The window's face is the one so chosen from what this machine has.
+    QCOMPARE(Face(12).family(), FirstInstalledFace(QFontDatabase::families()));
 }
 
 void TestForm1::stackingOrder()

@@ -3,7 +3,6 @@
 
 #include "tone.h"
 
-#include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <QMetaObject>
@@ -12,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +51,34 @@ void addStreamProperties()
         props = props + ' ' + user;
     setenv("PULSE_PROP", props.c_str(), 1);
 }
+
+// The client library, loaded by the worker rather than linked: it and the dozen libraries it
+// brings (codecs among them) would otherwise be loaded and relocated before the window could
+// show. It stays loaded to the end of the process, as a linked library would: a worker that a
+// stalled server holds up may still be inside it.
+struct PulseSimple {
+    decltype(&pa_simple_new) open = nullptr;
+    decltype(&pa_simple_write) write = nullptr;
+    decltype(&pa_simple_drain) drain = nullptr;
+    decltype(&pa_simple_free) close = nullptr;
+
+    // None of the functions when the library or one of them is missing.
+    static PulseSimple load()
+    {
+        void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return {};
+        const auto find = [library]<typename F>(F &function, const char *name) {
+            function = reinterpret_cast<F>(dlsym(library, name));
+            return function != nullptr;
+        };
+        PulseSimple api;
+        if (find(api.open, "pa_simple_new") && find(api.write, "pa_simple_write") &&
+            find(api.drain, "pa_simple_drain") && find(api.close, "pa_simple_free"))
+            return api;
+        return {};
+    }
+};
 
 // How long the worker waits before it tries an absent server again, unless a cue asks sooner.
 constexpr auto RetryInterval = std::chrono::seconds(2);
@@ -109,7 +137,7 @@ void postFallback(const std::shared_ptr<CuePlayer::Shared> &shared)
 }
 
 // Plays on an open stream until the player stops (true) or the server goes away (false).
-bool feed(pa_simple *stream, CuePlayer::Shared &shared)
+bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared)
 {
     std::vector<std::size_t> voices; // how far into the tone each sounding cue is
     std::vector<int16_t> chunk(ChunkFrames);
@@ -132,7 +160,7 @@ bool feed(pa_simple *stream, CuePlayer::Shared &shared)
         }
         // A cue asked for just before the end is still heard whole.
         if (stop && voices.empty()) {
-            pa_simple_drain(stream, &error);
+            pulse.drain(stream, &error);
             return true;
         }
 
@@ -148,22 +176,26 @@ bool feed(pa_simple *stream, CuePlayer::Shared &shared)
                        [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); });
 
         // Blocks until the server has room: this is what paces the loop.
-        if (pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)
+        if (pulse.write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)
             return false;
     }
 }
 
 // The worker: connects, plays, and after a server that is not there or went away, tries again
-// every RetryInterval and at each cue, until the player stops.
+// every RetryInterval and at each cue, until the player stops. Without the client library there
+// is never a server.
 void work(std::shared_ptr<CuePlayer::Shared> shared)
 {
+    const PulseSimple pulse = PulseSimple::load();
     const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(CuePlayer::Rate), 1};
     const pa_buffer_attr attr{uint32_t(-1), bytesOf(TargetMs), uint32_t(-1), bytesOf(ChunkMs),
                               uint32_t(-1)};
     for (;;) {
         int error = 0;
-        pa_simple *stream = pa_simple_new(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
-                                          StreamName, &format, nullptr, &attr, &error);
+        pa_simple *stream = pulse.open
+                                ? pulse.open(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
+                                             StreamName, &format, nullptr, &attr, &error)
+                                : nullptr;
         int missed = 0;
         {
             const std::lock_guard lock(shared->mutex);
@@ -176,8 +208,8 @@ void work(std::shared_ptr<CuePlayer::Shared> shared)
             postFallback(shared);
         bool stopped = false;
         if (stream) {
-            stopped = feed(stream, *shared);
-            pa_simple_free(stream);
+            stopped = feed(pulse, stream, *shared);
+            pulse.close(stream);
             if (!stopped) {
                 const std::lock_guard lock(shared->mutex);
                 shared->state = CuePlayer::State::Silent;

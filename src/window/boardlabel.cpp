@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -47,15 +48,21 @@ qreal BoardLabel::inkCentre(const QFont &font, const QString &text)
         painter.drawText(QRectF(pad, 0, glyphs.width(), glyphs.height()),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     }
-    int first = glyphs.width(), last = -1;
+    // The leftmost and rightmost covered columns of each row: the large captions' pictures are
+    // tens of thousands of pixels, read as the window is built.
+    const auto covered = [](uchar alpha) { return alpha >= 192; };
+    const int width = glyphs.width();
+    int first = width, last = -1;
     for (int y = 0; y < glyphs.height(); ++y) {
         const uchar *row = glyphs.constScanLine(y);
-        for (int x = 0; x < glyphs.width(); ++x) {
-            if (row[x] >= 192) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
+        const uchar *end = row + width;
+        const uchar *left = std::find_if(row, end, covered);
+        if (left == end)
+            continue;
+        const auto right = std::find_if(std::make_reverse_iterator(end),
+                                        std::make_reverse_iterator(left), covered);
+        first = std::min(first, int(left - row));
+        last = std::max(last, int(right.base() - row) - 1);
     }
     const qreal centre =
         last < 0 ? metrics.horizontalAdvance(text) / 2.0 : (first + last) / 2.0 - pad;

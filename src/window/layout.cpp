@@ -1,6 +1,8 @@
 // Every control of the window: kind, caption, place, colours and font.
 #include "layout.h"
 
+#include <QFontDatabase>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -91,6 +93,11 @@ constexpr auto Labels = std::to_array<BoardLabelRow>({
 });
 constexpr auto LabelsBySlot = BySlot(Labels);
 
+// The face the layout was drawn in, its English name, and the Japanese Gothics nearest to it.
+constexpr std::array<QStringView, 5> Faces{
+    u"ＭＳ Ｐゴシック", u"MS PGothic", u"IPAPGothic", u"IPAGothic", u"Noto Sans CJK JP",
+};
+
 constexpr auto Tabs = std::to_array<QStringView>({
     u"Picture1",  u"Command1",  u"Command2",   u"Combo1",    u"Combo2",
     u"Option1_0", u"Option1_1", u"Option1_2",  u"Option1_3", u"Option1_4",
@@ -134,11 +141,21 @@ int ScaledPixelSize(double pt, double scale)
     return std::max(1, int(std::lround(PixelSize(pt) * scale)));
 }
 
+QString FirstInstalledFace(const QStringList &installed)
+{
+    for (const QStringView face : Faces) {
+        if (installed.contains(face))
+            return face.toString();
+    }
+    return u"sans-serif"_s;
+}
+
 QFont Face(double pt, bool bold, double scale)
 {
-    QFont font;
-    font.setFamilies({u"ＭＳ Ｐゴシック"_s, u"MS PGothic"_s, u"IPAPGothic"_s, u"IPAGothic"_s,
-                      u"Noto Sans CJK JP"_s, u"sans-serif"_s});
+    // Looked up once. A font that names the whole list makes Qt go through the families it
+    // does not find, and their fallbacks, for every size and weight of the layout.
+    static const QString family = FirstInstalledFace(QFontDatabase::families());
+    QFont font(family);
     font.setPixelSize(ScaledPixelSize(pt, scale));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QStringView>
 
 #include <span>
@@ -61,6 +62,10 @@ constexpr int PixelSize(double pt)
 
 // The pixel size of a font of pt points at 96 dpi, zoomed by scale.
 int ScaledPixelSize(double pt, double scale);
+
+// The first of the faces the layout was made for (ＭＳ Ｐゴシック before all) among the installed
+// families; the generic sans-serif when none of them is.
+QString FirstInstalledFace(const QStringList &installed);
 
 // The window's face at pt points (at 96 dpi), zoomed by scale: the first installed of the faces
 // the layout was made for.
