@@ -47,9 +47,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Pairs = 60; // launches of each program, interleaved in pairs
-// Start-up is not judged when the 95 % interval of the median ratio is wider than this, or
-// the load average above this share of the cores.
+// Launches of each program, interleaved in pairs: at least MinPairs, then more, a batch at a
+// time, until the 95 % interval of the median ratio is no wider than MostSpread, up to
+// MostPairs. Start-up is not judged when the interval is still wider, or the load average
+// above MostLoadPerCore of the cores.
+constexpr int MinPairs = 60;
+constexpr int PairBatch = 30;
+constexpr int MostPairs = 360;
 constexpr double MostSpread = 0.10;
 constexpr double MostLoadPerCore = 0.25;
 constexpr double DrillSeconds = 20;
@@ -664,8 +668,8 @@ int driver(const std::string &self)
         return 1;
     }
     const double loadBefore = loadAverage();
-    std::fprintf(stderr, "Xvfb %s (pid %d), load average %.2f; %d pairs of launches...\n",
-                 x.display.c_str(), int(x.pid), loadBefore, Pairs);
+    std::fprintf(stderr, "Xvfb %s (pid %d), load average %.2f; %d to %d pairs of launches...\n",
+                 x.display.c_str(), int(x.pid), loadBefore, MinPairs, MostPairs);
 
     // The window's first frame must be the one the class sees: the committed picture of the
     // start-up window, with the board's captions drawn.
@@ -683,7 +687,20 @@ int driver(const std::string &self)
     long long leastInk = -1;
     launchOnce(screen, baseline, env, devNull); // warm the caches for both
     launchOnce(screen, luminado, env, devNull);
-    for (int i = 0; i < Pairs; ++i) {
+    // The ranks that bound the median of the pairs' ratios with 95 % confidence, by the sign
+    // test's normal approximation: the 23rd and 38th of 60.
+    const auto interval = [](std::vector<double> sorted) {
+        std::sort(sorted.begin(), sorted.end());
+        const double half = 1.96 * std::sqrt(double(sorted.size())) / 2;
+        const auto k = std::size_t(std::max(0.0, std::floor(double(sorted.size()) / 2 - half)));
+        return std::pair(sorted[k], sorted[sorted.size() - 1 - k]);
+    };
+    for (int i = 0;; ++i) {
+        if (i >= MinPairs && (i - MinPairs) % PairBatch == 0) {
+            const auto [low, high] = interval(ratios);
+            if (high - low <= MostSpread || i >= MostPairs)
+                break;
+        }
         // Each pair in turn starts with the other program, so that neither always follows the
         // other's exit.
         Launch b, l;
@@ -731,13 +748,10 @@ int driver(const std::string &self)
     rmdir(runtimeDir);
 
     const double medL = median(startL), medB = median(startB);
+    const int pairs = int(ratios.size());
     std::sort(ratios.begin(), ratios.end());
     const double ratio = median(ratios);
-    // The spread of the figure: the ranks that bound the median of the pairs with 95 %
-    // confidence (by the sign test's normal approximation), 23rd and 38th of 60.
-    const double half = 1.96 * std::sqrt(double(ratios.size())) / 2;
-    const auto k = std::size_t(std::max(0.0, std::floor(double(ratios.size()) / 2 - half)));
-    const double ratioLow = ratios[k], ratioHigh = ratios[ratios.size() - 1 - k];
+    const auto [ratioLow, ratioHigh] = interval(ratios);
     std::sort(differing.begin(), differing.end());
     // Too loaded to judge: the pairs disagree too much, or other work held the cores.
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
@@ -781,16 +795,16 @@ int driver(const std::string &self)
         std::printf("| start-up to first frame, median of %d pairs | %.1f ms | %.1f ms | not "
                     "judged: ratio %.2f–%.2f (95 %% interval), load %.2f | ≤ 1.2 | machine "
                     "too loaded to judge |\n",
-                    Pairs, medL, medB, ratioLow, ratioHigh,
+                    pairs, medL, medB, ratioLow, ratioHigh,
                     std::max(loadBefore, loadAfterLaunches));
     } else {
         std::printf("| start-up to first frame, median of %d per-pair ratios | %.1f ms | %.1f ms "
                     "| ratio %.2f (95 %% interval %.2f–%.2f) | ≤ 1.2 | %s |\n",
-                    Pairs, medL, medB, ratio, ratioLow, ratioHigh, verdict(ratio, 1.2));
+                    pairs, medL, medB, ratio, ratioLow, ratioHigh, verdict(ratio, 1.2));
     }
     std::printf("| peak RSS (VmHWM), median of %d | %.1f MiB | %.1f MiB | ratio %.2f | ≤ 1.3 | "
                 "%s |\n",
-                Pairs, hwmL / 1024, hwmB / 1024, hwmL / hwmB, verdict(hwmL / hwmB, 1.3));
+                pairs, hwmL / 1024, hwmB / 1024, hwmL / hwmB, verdict(hwmL / hwmB, 1.3));
     std::printf("| CPU, %.0f s drill at pace 0.2 | %.2f s utime+stime | | %.3f %% of a core | "
                 "≤ 0.5 %% | %s |\n",
                 wall, valueOf(drill, "proc_cpu"), cpuShare, verdict(cpuShare, 0.5));
