@@ -123,7 +123,9 @@ def close_request(program):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event, event_mask=0)
-    d.flush()
+    # A round trip before closing: the server may drop the requests of a client that has hung
+    # up before it read them, and the close request would be lost.
+    d.sync()
     d.close()
 
 
