@@ -17,16 +17,6 @@ namespace {
 
 constexpr QChar FractionBar = u'－';
 
-// A font for another thread: a copy would share this one's private part, which keeps the font's
-// engines for the thread that uses them. Setting a size detaches it.
-QFont fontOfItsOwn(const QFont &font)
-{
-    QFont own = font;
-    own.setPixelSize(font.pixelSize() + 1);
-    own.setPixelSize(font.pixelSize());
-    return own;
-}
-
 } // namespace
 
 void BoardLabel::setBarCentre(std::optional<qreal> centre)
@@ -117,25 +107,12 @@ QSize BoardLabel::captionSize() const
 
 void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
 {
-    drawRuns(painter, font(), palette().color(foregroundRole()), captionRuns(from));
-}
-
-void BoardLabel::drawRuns(QPainter &painter, const QFont &font, QColor pen,
-                          const std::vector<Run> &runs)
-{
-    painter.setPen(pen);
-    painter.setFont(font);
-    for (const Run &run : runs)
-        painter.drawText(run.box, run.flags, run.text);
-}
-
-std::vector<BoardLabel::Run> BoardLabel::captionRuns(qsizetype from) const
-{
-    std::vector<Run> runs;
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
     const QRectF box = contentsRect();
     const auto run = [&](qreal x, const QString &part) {
-        runs.push_back({QRectF(box.left() + x, box.top(), box.width() * 2, box.height()),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, part});
+        painter.drawText(QRectF(box.left() + x, box.top(), box.width() * 2, box.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, part);
     };
     const qsizetype bar = barIndex();
     if (bar >= 0) {
@@ -154,9 +131,8 @@ std::vector<BoardLabel::Run> BoardLabel::captionRuns(qsizetype from) const
         run(QFontMetricsF(font()).horizontalAdvance(text().left(from)), text().mid(from));
     } else {
         // As a plain label draws it.
-        runs.push_back({box, int(alignment()), text()});
+        painter.drawText(box, int(alignment()), text());
     }
-    return runs;
 }
 
 BoardLabel::Rendering BoardLabel::wanted(qreal dpr) const
@@ -207,7 +183,11 @@ void BoardLabel::redraw(qreal dpr)
     }
     if (seam <= 0)
         from = 0;
-    fillFrom(image, seam, next.back);
+    const QRgb back = next.back;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(row + std::max(seam, 0), row + image.width(), back);
+    }
     QPainter painter(&image);
     if (from > 0)
         painter.setClipRect(QRectF(seam / dpr, 0, image.width(), image.height()));
@@ -215,39 +195,6 @@ void BoardLabel::redraw(qreal dpr)
     painter.end();
     next.image = std::move(image);
     m_rendering = std::move(next);
-}
-
-void BoardLabel::fillFrom(QImage &image, int from, QRgb back)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::fill(row + std::max(from, 0), row + image.width(), back);
-    }
-}
-
-void BoardLabel::showEvent(QShowEvent *event)
-{
-    QLabel::showEvent(event);
-    // Shown for the first time, an opaque label on a screen of scale 1 has the picture of its
-    // caption drawn on a thread of its own while the window is mapped: the large captions are
-    // drawn as outlines, which would otherwise hold the first frame back by milliseconds.
-    if (m_painted || m_firstPicture.valid() || !autoFillBackground() || text().isEmpty() ||
-        font().pixelSize() <= 0 || devicePixelRatioF() != 1)
-        return;
-    Rendering next = wanted(1);
-    const QFont font = fontOfItsOwn(this->font());
-    const QColor pen = palette().color(foregroundRole());
-    std::vector<Run> runs = captionRuns();
-    m_firstPicture = std::async(
-        std::launch::async, [next = std::move(next), font, pen, runs = std::move(runs)]() mutable {
-            QImage image(next.pixels, QImage::Format_RGB32);
-            fillFrom(image, 0, next.back);
-            QPainter painter(&image);
-            drawRuns(painter, font, pen, runs);
-            painter.end();
-            next.image = std::move(image);
-            return std::move(next);
-        });
 }
 
 void BoardLabel::paintEvent(QPaintEvent *event)
@@ -273,13 +220,9 @@ void BoardLabel::paintEvent(QPaintEvent *event)
         return;
     }
     if (!std::exchange(m_painted, true)) {
-        Rendering first = m_firstPicture.valid() ? m_firstPicture.get() : Rendering();
-        if (first.image.isNull() || !(first == wanted(dpr))) {
-            // Drawn directly: a picture made here would only hold the first frame back.
-            drawCaption(painter);
-            return;
-        }
-        m_rendering = std::move(first);
+        // The window's first frame is drawn directly: a picture would only hold it back.
+        drawCaption(painter);
+        return;
     }
     if (!(m_rendering == wanted(dpr)))
         redraw(dpr);

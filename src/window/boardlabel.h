@@ -2,13 +2,10 @@
 // fraction stacked over it.
 #pragma once
 
-#include <QFont>
 #include <QImage>
 #include <QLabel>
 
-#include <future>
 #include <optional>
-#include <vector>
 
 class BoardLabel : public QLabel {
     Q_OBJECT
@@ -27,24 +24,12 @@ public:
     static qreal inkCentre(const QFont &font, const QString &text);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     // What the label shows, drawn on its back colour: the caption itself, or from its glyph
     // from on (the earlier ones are left to what painter holds).
     void drawCaption(QPainter &painter, qsizetype from = 0) const;
-    // The same as pieces of text, each in its box with its flags: what drawCaption draws.
-    struct Run {
-        QRectF box;
-        int flags = 0;
-        QString text;
-    };
-    std::vector<Run> captionRuns(qsizetype from = 0) const;
-    static void drawRuns(QPainter &painter, const QFont &font, QColor pen,
-                         const std::vector<Run> &runs);
-    // Fills the picture with the back colour from column from on.
-    static void fillFrom(QImage &image, int from, QRgb back);
     // An opaque label on a screen of scale 1 keeps its picture until its caption changes, and a
     // caption that keeps the beginning of the one before (a prompt revealed a dot at a time) is
     // drawn again only from where the two part. The large captions are drawn as outlines, afresh
@@ -79,7 +64,4 @@ private:
     Rendering wanted(qreal dpr) const;
     Rendering m_rendering;
     bool m_painted = false;
-    // The picture for the first frame, drawn on a thread of its own from the moment the label is
-    // shown until the window's first paint asks for it.
-    std::future<Rendering> m_firstPicture;
 };
