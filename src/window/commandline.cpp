@@ -7,6 +7,7 @@
 #include <QStringBuilder>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -109,11 +110,19 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
                    u"Usage: luminado [--fullscreen] [-h] [-v]\n"_s);
     };
     if (!parser.parse(ours)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString why = unknown.isEmpty()
-                                ? parser.errorText()
-                                : say(u"知らないオプションです: "_s, u"unknown option: "_s) %
-                                      u"-"_s % unknown.join(u", -"_s);
+        // Each unknown option named as it was typed: the parser gives its name without dashes.
+        QStringList unknown;
+        for (const QString &name : parser.unknownOptionNames()) {
+            const QString longForm = u"--"_s % name;
+            const bool typedLong = std::any_of(ours.cbegin(), ours.cend(), [&](const QString &a) {
+                return a == longForm || a.startsWith(longForm % u'=');
+            });
+            unknown << (typedLong ? longForm : u"-"_s % name);
+        }
+        const QString why =
+            unknown.isEmpty()
+                ? parser.errorText()
+                : say(u"知らないオプションです: "_s, u"unknown option: "_s) % unknown.join(u", "_s);
         print(stderr, u"luminado: "_s % why % u"\n"_s % usage());
         return 1;
     }

@@ -21,15 +21,16 @@ CASES = [
     (["--help"], {**JA, **NO_DISPLAY}, 0, "全画面で開きます", "", 0),
     (["--version"], EN, 0, "luminado 1.00\n", "", 0),
     (["-v"], {**EN, **NO_DISPLAY}, 0, "luminado 1.00\n", "", 0),
-    (["--bogus"], EN, 1, "", "unknown option: -bogus\nUsage: luminado", 2),
-    (["--bogus"], JA, 1, "", "知らないオプションです: -bogus\n使い方: luminado", 2),
+    (["--bogus"], EN, 1, "", "unknown option: --bogus\nUsage: luminado", 2),
+    (["--bogus=1"], JA, 1, "", "知らないオプションです: --bogus\n使い方: luminado", 2),
+    (["-x"], EN, 1, "", "unknown option: -x\nUsage: luminado", 2),
     (["lesson.txt"], EN, 1, "", "unexpected argument: lesson.txt", 2),
     (["--fullscreen", "extra"], JA, 1, "", "余分な引数があります: extra", 2),
     ([], {**EN, **NO_DISPLAY}, 1, "", "needs a graphical session", 1),
     (["--fullscreen"], {**JA, **NO_DISPLAY}, 1, "", "グラフィカルなセッション", 1),
     # Qt's own options are Qt's: they pass, and the program's own are still read.
     (["-platform", "offscreen", "--version"], EN, 0, "luminado 1.00", "", 0),
-    (["-style", "Fusion", "-reverse", "--bogus"], EN, 1, "", "unknown option: -bogus", 2),
+    (["-style", "Fusion", "-reverse", "--bogus"], EN, 1, "", "unknown option: --bogus", 2),
 ]
 
 failures = 0
