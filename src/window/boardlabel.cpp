@@ -38,8 +38,11 @@ qreal BoardLabel::inkCentre(const QFont &font, const QString &text)
         return found.value();
     const QFontMetrics metrics(font);
     const int pad = metrics.height();
+    // Drawn in full colour and read by its alpha, the coverage that an alpha mask would hold to
+    // the value. The raster engine fills a mask by its general path, which splits the many spans
+    // of a large glyph over a pool of threads that it starts for them.
     QImage glyphs(metrics.horizontalAdvance(text) + 2 * pad, metrics.height(),
-                  QImage::Format_Alpha8);
+                  QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::transparent);
     {
         QPainter painter(&glyphs);
@@ -50,13 +53,13 @@ qreal BoardLabel::inkCentre(const QFont &font, const QString &text)
     }
     // The leftmost and rightmost covered columns of each row: the large captions' pictures are
     // tens of thousands of pixels, read as the window is built.
-    const auto covered = [](uchar alpha) { return alpha >= 192; };
+    const auto covered = [](QRgb pixel) { return qAlpha(pixel) >= 192; };
     const int width = glyphs.width();
     int first = width, last = -1;
     for (int y = 0; y < glyphs.height(); ++y) {
-        const uchar *row = glyphs.constScanLine(y);
-        const uchar *end = row + width;
-        const uchar *left = std::find_if(row, end, covered);
+        const auto *row = reinterpret_cast<const QRgb *>(glyphs.constScanLine(y));
+        const QRgb *end = row + width;
+        const QRgb *left = std::find_if(row, end, covered);
         if (left == end)
             continue;
         const auto right = std::find_if(std::make_reverse_iterator(end),
