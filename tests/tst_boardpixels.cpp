@@ -5,6 +5,7 @@
 #include "window/form1.h"
 #include "windowtest.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void comboBoxesTakeTheSystemColours();
     void paceListOpensOnItsText();
     void titleIsTheCaption();
+    void firstFrameIsDrawnInTheEarlyBuffer();
 
 private:
     QLabel *label(Slot slot) const;
@@ -457,6 +459,28 @@ void TestBoardPixels::titleIsTheCaption()
     QVERIFY(xprop.waitForFinished());
     QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
              u"_NET_WM_NAME(UTF8_STRING) = \"比例と反比例　by Mirabo\""_s);
+}
+
+// On X11 the window's buffer is made as the window is built, at its size, so that its memory can
+// be taken while the controls are: the first paint must draw into that buffer, not a new one.
+void TestBoardPixels::firstFrameIsDrawnInTheEarlyBuffer()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        QSKIP("only the X11 buffer is there before the first paint");
+    Form1 form([] {});
+    QBackingStore *store = form.backingStore();
+    QVERIFY(store);
+    QCOMPARE(store->size(), form.size());
+    const auto *early = dynamic_cast<const QImage *>(store->paintDevice());
+    QVERIFY(early);
+    const uchar *bits = early->constBits();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    const auto *drawn = dynamic_cast<const QImage *>(store->paintDevice());
+    QVERIFY(drawn);
+    QCOMPARE(drawn->constBits(), bits);
+    QCOMPARE(drawn->size(), form.size());
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestBoardPixels)

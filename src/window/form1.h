@@ -1,6 +1,7 @@
 // The drill's one window.
 #pragma once
 
+#include "bufferwarmup.h"
 #include "core/controls.h"
 #include "core/drill.h"
 #include "core/seededrandom.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -95,4 +97,5 @@ private:
     QCheckBox *m_check2 = nullptr;
     QLabel *m_label10 = nullptr;
     std::unique_ptr<WindowGoneFilter> m_gone;
+    std::optional<BufferWarmUp> m_buffer;
 };
