@@ -5,11 +5,14 @@
 #include "window/firstframe.h"
 #include "window/fontconfigwarmup.h"
 #include "window/form1.h"
+#include "window/layout.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 
 #include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +23,10 @@ int main(int argc, char *argv[])
         return *status;
     FontconfigWarmUp fonts;
     QApplication app(argc, argv);
-    fonts.wait();
+    ChooseFace(fonts.wait());
+    // Qt makes its own list of the installed faces on a thread while the window is built: the
+    // first font that the window measures waits for it.
+    std::jthread fontList([] { QFontDatabase::families(); });
     SetUpApplication(app);
 
     // The cue's player waits for the window's first frame: its worker loads the sound library and
@@ -33,6 +39,7 @@ int main(int argc, char *argv[])
         else
             QApplication::beep();
     });
+    fontList.join(); // long done: the window has measured its captions
     // The icon waits for the first frame too: decoding its images loads Qt's image plugins,
     // which would hold the window back by some milliseconds.
     FirstFrame firstFrame(&window, [&player] {

@@ -1,6 +1,7 @@
 // The window against its layout, its binding to the board, and a drill started by a click.
 #include "boardcheck.h"
 #include "window/boardlabel.h"
+#include "window/fontconfigwarmup.h"
 #include "window/form1.h"
 #include "window/japanese.h"
 #include "windowtest.h"
@@ -182,6 +183,7 @@ private Q_SLOTS:
     void faceIsAJapaneseGothic();
     void firstInstalledFaceIsTaken_data();
     void firstInstalledFaceIsTaken();
+    void faceChosenAheadIsQtsChoice();
     void stackingOrder();
     void tabOrder();
     void startUpState();
@@ -314,6 +316,17 @@ void TestForm1::firstInstalledFaceIsTaken()
     QCOMPARE(FirstInstalledFace(installed), face);
     // The window's face is the one so chosen from what this machine has.
     QCOMPARE(Face(12).family(), FirstInstalledFace(QFontDatabase::families()));
+}
+
+// The start-up chooses the face from fontconfig's list, before Qt has made its own: both lists
+// must give the same face.
+void TestForm1::faceChosenAheadIsQtsChoice()
+{
+    FontconfigWarmUp warmUp;
+    const QStringList ahead = warmUp.wait();
+    QVERIFY(!ahead.isEmpty());
+    QCOMPARE(ahead, FontconfigWarmUp::installedFamilies());
+    QCOMPARE(FirstInstalledFace(ahead), FirstInstalledFace(QFontDatabase::families()));
 }
 
 void TestForm1::stackingOrder()

@@ -150,11 +150,28 @@ QString FirstInstalledFace(const QStringList &installed)
     return u"sans-serif"_s;
 }
 
+namespace {
+
+QString &chosenFace()
+{
+    static QString face;
+    return face;
+}
+
+} // namespace
+
+void ChooseFace(const QStringList &installed)
+{
+    chosenFace() = FirstInstalledFace(installed);
+}
+
 QFont Face(double pt, bool bold, double scale)
 {
-    // Looked up once. A font that names the whole list makes Qt go through the families it
-    // does not find, and their fallbacks, for every size and weight of the layout.
-    static const QString family = FirstInstalledFace(QFontDatabase::families());
+    // Chosen once. A font that names the whole list makes Qt go through the families it does
+    // not find, and their fallbacks, for every size and weight of the layout.
+    const QString &family = chosenFace();
+    if (family.isEmpty())
+        ChooseFace(QFontDatabase::families());
     QFont font(family);
     font.setPixelSize(ScaledPixelSize(pt, scale));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);

@@ -67,6 +67,11 @@ int ScaledPixelSize(double pt, double scale);
 // families; the generic sans-serif when none of them is.
 QString FirstInstalledFace(const QStringList &installed);
 
+// Chooses the window's face from the installed families, once, before the first Face(): the
+// start-up does so from a list it makes ahead of Qt's.
+void ChooseFace(const QStringList &installed);
+
 // The window's face at pt points (at 96 dpi), zoomed by scale: the first installed of the faces
-// the layout was made for.
+// the layout was made for, chosen from Qt's list of the installed families unless one was chosen
+// before.
 QFont Face(double pt, bool bold = false, double scale = 1);
