@@ -8,6 +8,7 @@
 #include "window/layout.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QIcon>
 
@@ -27,6 +28,9 @@ int main(int argc, char *argv[])
     // Qt makes its own list of the installed faces on a thread while the window is built: the
     // first font that the window measures waits for it.
     std::jthread fontList([] { QFontDatabase::families(); });
+    // The session bus is connected to on a thread too: the first caption that the window sets
+    // starts the accessibility bridge, which asks the bus for the screen reader's.
+    std::jthread bus([] { QDBusConnection::sessionBus(); });
     SetUpApplication(app);
 
     // The cue's player waits for the window's first frame: its worker loads the sound library and
@@ -40,6 +44,7 @@ int main(int argc, char *argv[])
             QApplication::beep();
     });
     fontList.join(); // long done: the window has measured its captions
+    bus.join();
     // The icon waits for the first frame too: decoding its images loads Qt's image plugins,
     // which would hold the window back by some milliseconds.
     FirstFrame firstFrame(&window, [&player] {
