@@ -43,7 +43,8 @@ int main(int argc, char *argv[])
         else
             QApplication::beep();
     });
-    fontList.join(); // long done: the window has measured its captions
+    // Both long done: the window has measured its captions and started its accessibility bridge.
+    fontList.join();
     bus.join();
     // The icon waits for the first frame too: decoding its images loads Qt's image plugins,
     // which would hold the window back by some milliseconds.

@@ -2,6 +2,7 @@
 #include "bufferwarmup.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <sys/mman.h>
@@ -9,9 +10,14 @@
 
 #include <cstdint>
 
+bool BufferWarmUp::possible()
+{
+    return QGuiApplication::platformName() == u"xcb";
+}
+
 BufferWarmUp::BufferWarmUp(QBackingStore *store, const QSize &size)
 {
-    if (!store)
+    if (!store || !possible())
         return;
     // The first paint finds the buffer at the window's size and keeps it.
     store->resize(size);

@@ -12,6 +12,11 @@ class QSize;
 // pages taken on a thread of its own while they are.
 class BufferWarmUp {
 public:
+    // Whether the platform's buffer is there before the first paint: X11's is, made as the
+    // backing store is sized; Wayland's and the offscreen one are made as the paint begins.
+    static bool possible();
+
+    // Does nothing where it is not possible.
     BufferWarmUp(QBackingStore *store, const QSize &size);
 
 private:

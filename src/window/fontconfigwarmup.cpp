@@ -29,9 +29,9 @@ QStringList FontconfigWarmUp::installedFamilies()
         return {};
     const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(
         FcFontList(nullptr, all.get(), names.get()), FcFontSetDestroy);
-    QStringList families;
     if (!faces)
-        return families;
+        return {};
+    QStringList families;
     for (int i = 0; i < faces->nfont; ++i) {
         FcChar8 *family = nullptr;
         if (FcPatternGetString(faces->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)

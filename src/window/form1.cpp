@@ -99,9 +99,9 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
     setPalette(palette);
     setAutoFillBackground(true);
-    // On X11 the window's buffer can be had before its first paint: made now, its memory is
+    // The window's buffer, where it can be had before the first paint: made now, its memory is
     // taken while the controls are built.
-    if (QGuiApplication::platformName() == u"xcb") {
+    if (BufferWarmUp::possible()) {
         create();
         m_buffer.emplace(backingStore(), size());
     }
