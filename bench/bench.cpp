@@ -6,7 +6,7 @@
 // (seen through the DAMAGE extension and read back to check it against the committed picture),
 // runs itself twice more as a child (--child drill, --child growth) against the same display,
 // and prints the table. The other figures come from the children's own clocks and /proc.
-#include "window/application.h"
+#include "app/startup.h"
 #include "window/form1.h"
 #include "window/layout.h"
 
@@ -275,9 +275,9 @@ int childGrowth(Form1 &window, int questions)
 int child(int argc, char *argv[], const std::string &mode)
 {
     const double amount = argc >= 4 ? std::atof(argv[3]) : 0;
-    QApplication app(argc, argv);
-    SetUpApplication(app); // as the program's start-up does
-    Form1 window([] {});   // the cue is sound, not load on this process
+    Startup startup(argc, argv);
+    const auto form = startup.window([] {}); // the cue is sound, not load on this process
+    Form1 &window = *form;
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

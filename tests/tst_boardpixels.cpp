@@ -102,7 +102,7 @@ private:
 
 void TestBoardPixels::initTestCase()
 {
-    m_form = std::make_unique<Form1>([] {});
+    m_form = ProgramWindow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // Active, as a window a person works in: the focused button shows it.
@@ -467,20 +467,20 @@ void TestBoardPixels::firstFrameIsDrawnInTheEarlyBuffer()
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
         QSKIP("only the X11 buffer is there before the first paint");
-    Form1 form([] {});
-    QBackingStore *store = form.backingStore();
+    const auto form = ProgramWindow();
+    QBackingStore *store = form->backingStore();
     QVERIFY(store);
-    QCOMPARE(store->size(), form.size());
+    QCOMPARE(store->size(), form->size());
     const auto *early = dynamic_cast<const QImage *>(store->paintDevice());
     QVERIFY(early);
     const uchar *bits = early->constBits();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCoreApplication::processEvents();
     const auto *drawn = dynamic_cast<const QImage *>(store->paintDevice());
     QVERIFY(drawn);
     QCOMPARE(drawn->constBits(), bits);
-    QCOMPARE(drawn->size(), form.size());
+    QCOMPARE(drawn->size(), form->size());
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestBoardPixels)

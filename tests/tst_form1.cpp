@@ -1,9 +1,10 @@
 // The window against its layout, its binding to the board, and a drill started by a click.
+#include "app/japanese.h"
 #include "boardcheck.h"
+#include "platform/fontconfigwarmup.h"
+#include "typeset/face.h"
 #include "window/boardlabel.h"
-#include "window/fontconfigwarmup.h"
 #include "window/form1.h"
-#include "window/japanese.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -211,7 +212,7 @@ private:
 
 void TestForm1::initTestCase()
 {
-    m_form = std::make_unique<Form1>([this] { ++m_beeps; });
+    m_form = ProgramWindow([this] { ++m_beeps; });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // The window as it opens, for a person to look at.
@@ -541,12 +542,12 @@ void TestForm1::everyOptionRunsThroughTheWindow()
 
 void TestForm1::closeEndsDrill()
 {
-    Form1 form([] {});
-    form.show();
-    QTest::mouseClick(form.findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    QVERIFY(!form.drill().runs.idle());
-    QVERIFY(form.close());
-    QVERIFY(form.drill().runs.idle());
+    const auto form = ProgramWindow();
+    form->show();
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QVERIFY(!form->drill().runs.idle());
+    QVERIFY(form->close());
+    QVERIFY(form->drill().runs.idle());
 }
 
 void TestForm1::keysDoWhatTheButtonsDo_data()

@@ -93,7 +93,7 @@ private:
 void TestHighDpi::initTestCase()
 {
     QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
-    m_form = std::make_unique<Form1>([] {});
+    m_form = ProgramWindow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const QPixmap grabbed = m_form->grab();

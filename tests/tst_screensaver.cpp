@@ -1,6 +1,6 @@
 // The screen saver hold against a stand-in screen saver service on a private session bus.
+#include "platform/screensaverinhibitor.h"
 #include "window/form1.h"
-#include "window/screensaverinhibitor.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -177,7 +177,7 @@ void TestScreenSaver::cleanupTestCase()
 
 std::unique_ptr<Form1> TestScreenSaver::window(const QString &pace)
 {
-    auto w = std::make_unique<Form1>([] {});
+    auto w = ProgramWindow();
     w->findChild<QComboBox *>(u"Combo1"_s)->setEditText(pace);
     w->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"1"_s);
     return w;
@@ -413,8 +413,7 @@ int main(int argc, char *argv[])
     }
     int status = 0;
     {
-        QApplication app(argc, argv);
-        SetUpApplication(app);
+        Startup startup(argc, argv);
         TestScreenSaver test;
         status = QTest::qExec(&test, argc, argv);
     }

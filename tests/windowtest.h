@@ -1,16 +1,24 @@
-// The main of a window test: the application set up exactly as the program sets it up.
+// The main of a window test: the program's own start-up, and its windows built as it builds them.
 #pragma once
 
-#include "window/application.h"
+#include "app/startup.h"
+#include "window/form1.h"
 
-#include <QApplication>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A window built as the program builds it; beep counts or sounds the cue.
+inline std::unique_ptr<Form1> ProgramWindow(std::function<void()> beep = [] {})
+{
+    return Startup::instance().window(std::move(beep));
+}
 
 #define LUMINADO_WINDOW_TEST_MAIN(TestObject)                                                      \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        QApplication app(argc, argv);                                                              \
-        SetUpApplication(app);                                                                     \
+        Startup startup(argc, argv);                                                               \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

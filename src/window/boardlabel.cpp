@@ -1,6 +1,8 @@
 // Board labels and their fraction bars.
 #include "boardlabel.h"
 
+#include "typeset/ink.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
@@ -27,52 +29,6 @@ void BoardLabel::setBarCentre(std::optional<qreal> centre)
     update();
 }
 
-qreal BoardLabel::inkCentre(const QFont &font, const QString &text)
-{
-    // The middle of what the eye takes for the glyphs: the columns that some pixel covers by
-    // three quarters or more, as the raster engine draws them at a whole pixel. Few captions
-    // stand over or under a bar, so each is drawn once.
-    static QHash<QPair<int, QString>, qreal> known;
-    const QPair key(font.pixelSize(), text);
-    if (const auto found = known.constFind(key); found != known.cend())
-        return found.value();
-    const QFontMetrics metrics(font);
-    const int pad = metrics.height();
-    // Drawn in full colour and read by its alpha, the coverage that an alpha mask would hold to
-    // the value. The raster engine fills a mask by its general path, which splits the many spans
-    // of a large glyph over a pool of threads that it starts for them.
-    QImage glyphs(metrics.horizontalAdvance(text) + 2 * pad, metrics.height(),
-                  QImage::Format_ARGB32_Premultiplied);
-    glyphs.fill(Qt::transparent);
-    {
-        QPainter painter(&glyphs);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(pad, 0, glyphs.width(), glyphs.height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-    }
-    // The leftmost and rightmost covered columns of each row: the large captions' pictures are
-    // tens of thousands of pixels, read as the window is built.
-    const auto covered = [](QRgb pixel) { return qAlpha(pixel) >= 192; };
-    const int width = glyphs.width();
-    int first = width, last = -1;
-    for (int y = 0; y < glyphs.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(glyphs.constScanLine(y));
-        const QRgb *end = row + width;
-        const QRgb *left = std::find_if(row, end, covered);
-        if (left == end)
-            continue;
-        const auto right = std::find_if(std::make_reverse_iterator(end),
-                                        std::make_reverse_iterator(left), covered);
-        first = std::min(first, int(left - row));
-        last = std::max(last, int(right.base() - row) - 1);
-    }
-    const qreal centre =
-        last < 0 ? metrics.horizontalAdvance(text) / 2.0 : (first + last) / 2.0 - pad;
-    known.insert(key, centre);
-    return centre;
-}
-
 qsizetype BoardLabel::barIndex() const
 {
     return m_barCentre ? text().lastIndexOf(FractionBar) : -1;
@@ -80,7 +36,7 @@ qsizetype BoardLabel::barIndex() const
 
 qreal BoardLabel::barLeft() const
 {
-    return std::round(*m_barCentre - inkCentre(font(), QString(FractionBar)));
+    return std::round(*m_barCentre - InkCentre(font(), QString(FractionBar)));
 }
 
 qsizetype BoardLabel::movedStart() const
@@ -128,7 +84,7 @@ void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
     } else if (alignment() & Qt::AlignHCenter) {
         // A numerator: its ink in the middle of its box, whatever room its digits leave at
         // their sides.
-        run(std::round(box.width() / 2 - inkCentre(font(), text())), text());
+        run(std::round(box.width() / 2 - InkCentre(font(), text())), text());
     } else if (from > 0) {
         // The glyphs keep the places they have in the whole caption.
         run(QFontMetricsF(font()).horizontalAdvance(text().left(from)), text().mid(from));

@@ -20,9 +20,6 @@ public:
     // The box of the caption as drawn: its advance, reaching to the end of a placed bar.
     QSize captionSize() const;
 
-    // The middle of the ink of a caption drawn in a font from x = 0, to the nearest half pixel.
-    static qreal inkCentre(const QFont &font, const QString &text);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

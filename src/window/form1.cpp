@@ -5,10 +5,10 @@
 #include "boardlabel.h"
 #include "layout.h"
 #include "run/drillrun.h"
-#include "screensaverinhibitor.h"
 #include "shape.h"
 #include "tables/inversetables.h"
-#include "windowgonefilter.h"
+#include "typeset/face.h"
+#include "typeset/ink.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -83,10 +83,10 @@ QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
 
 } // namespace
 
-Form1::Form1(std::function<void()> beep, QWidget *parent)
-    : QWidget(parent), m_random(SeededRandom::fromTimeOfDay()),
-      m_drill(Drill::Seams{this, &m_clock, [this] { return m_random(); },
-                           beep ? std::move(beep) : [] { QApplication::beep(); }})
+Form1::Form1(Parts parts, QWidget *parent)
+    : QWidget(parent), m_clock(std::move(parts.clock)), m_random(SeededRandom::fromTimeOfDay()),
+      m_drill(Drill::Seams{this, m_clock.get(), [this] { return m_random(); },
+                           parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }})
 {
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
@@ -99,11 +99,11 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
     setPalette(palette);
     setAutoFillBackground(true);
-    // The window's buffer, where it can be had before the first paint: made now, its memory is
-    // taken while the controls are built.
-    if (BufferWarmUp::possible()) {
+    // The native window, where the program wants it before the first paint (its buffer's memory
+    // can then be taken while the controls are built).
+    if (parts.nativeWindowMade) {
         create();
-        m_buffer.emplace(backingStore(), size());
+        parts.nativeWindowMade(*this);
     }
 
     auto *group = new QButtonGroup(this);
@@ -213,9 +213,6 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
     }
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
-    // The screen must not blank while the learners are watching the board.
-    connect(this, &Form1::busyChanged, new ScreenSaverInhibitor(this),
-            &ScreenSaverInhibitor::setBusy);
     addKeys();
     // In full screen the pointer keeps out of the class's sight while a drill runs, until it is
     // moved.
@@ -231,8 +228,6 @@ Form1::Form1(std::function<void()> beep, QWidget *parent)
         else
             showPointer(true);
     });
-    // A window destroyed by another client ends the program as 終了 does.
-    m_gone = std::make_unique<WindowGoneFilter>(this, [this] { clickCommand2(); });
     Load();
 }
 
@@ -347,6 +342,11 @@ void Form1::clickCommand1()
 }
 
 void Form1::clickCommand2()
+{
+    quit();
+}
+
+void Form1::quit()
 {
     m_drill.runs.clear();
     QCoreApplication::quit();
@@ -483,7 +483,7 @@ void Form1::placeBar(Slot line, Slot numerator, Slot denominator)
         // The numerator's ink is centred in its fixed box, the denominator starts at its Left:
         // the bar stands midway between the middles of their ink.
         const qreal overInk = over->x() + over->width() / 2.0;
-        const qreal underInk = under->x() + BoardLabel::inkCentre(under->font(), under->text());
+        const qreal underInk = under->x() + InkCentre(under->font(), under->text());
         centre = (overInk + underInk) / 2 - bar->x();
     }
     bar->setBarCentre(centre);

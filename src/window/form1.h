@@ -1,12 +1,12 @@
 // The drill's one window.
 #pragma once
 
-#include "bufferwarmup.h"
+#include "core/clock.h"
 #include "core/controls.h"
 #include "core/drill.h"
 #include "core/seededrandom.h"
-#include "core/steadyclock.h"
 #include "layout.h"
+#include "platform/steadyclock.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +19,6 @@
 #include <vector>
 
 class BoardLabel;
-class WindowGoneFilter;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -29,8 +28,15 @@ class QRadioButton;
 class Form1 : public QWidget, public Controls {
     Q_OBJECT
 public:
-    // beep sounds the cue; without one the window uses the platform's beep.
-    explicit Form1(std::function<void()> beep = {}, QWidget *parent = nullptr);
+    // What the program hands the window as it is built: the drill's clock, the cue (without one
+    // the window uses the platform's beep), and, where the platform has a native window before the
+    // first paint, what is to be done with it before the controls are built.
+    struct Parts {
+        std::unique_ptr<Clock> clock;
+        std::function<void()> beep;
+        std::function<void(QWidget &)> nativeWindowMade;
+    };
+    explicit Form1(Parts parts, QWidget *parent = nullptr);
     ~Form1() override;
 
     // What the drill reads.
@@ -41,6 +47,8 @@ public:
     int16_t Check2() const override;
 
     Drill &drill() { return m_drill; }
+    // Ends the program as 終了 does, a drill in progress with it.
+    void quit();
 
     // The layout's size at 1x.
     static constexpr QSize Design{1108, 598};
@@ -77,7 +85,7 @@ private:
     // Stands the bar that ends a line under the fraction stacked over it.
     void placeBar(Slot line, Slot numerator, Slot denominator);
 
-    SteadyClock m_clock;
+    std::unique_ptr<Clock> m_clock;
     SeededRandom m_random;
     Drill m_drill;
 
@@ -96,6 +104,4 @@ private:
     QCheckBox *m_check1 = nullptr;
     QCheckBox *m_check2 = nullptr;
     QLabel *m_label10 = nullptr;
-    std::unique_ptr<WindowGoneFilter> m_gone;
-    std::optional<BufferWarmUp> m_buffer;
 };

@@ -1,8 +1,6 @@
 // Every control of the window: kind, caption, place, colours and font.
 #include "layout.h"
 
-#include <QFontDatabase>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -93,11 +91,6 @@ constexpr auto Labels = std::to_array<BoardLabelRow>({
 });
 constexpr auto LabelsBySlot = BySlot(Labels);
 
-// The face the layout was drawn in, its English name, and the Japanese Gothics nearest to it.
-constexpr std::array<QStringView, 5> Faces{
-    u"ＭＳ Ｐゴシック", u"MS PGothic", u"IPAPGothic", u"IPAGothic", u"Noto Sans CJK JP",
-};
-
 constexpr auto Tabs = std::to_array<QStringView>({
     u"Picture1",  u"Command1",  u"Command2",   u"Combo1",    u"Combo2",
     u"Option1_0", u"Option1_1", u"Option1_2",  u"Option1_3", u"Option1_4",
@@ -135,48 +128,6 @@ consteval bool tabsAreTheFocusable()
 static_assert(tabsAreTheFocusable(), "the tab order holds every control that takes the focus once");
 
 } // namespace
-
-int ScaledPixelSize(double pt, double scale)
-{
-    return std::max(1, int(std::lround(PixelSize(pt) * scale)));
-}
-
-QString FirstInstalledFace(const QStringList &installed)
-{
-    for (const QStringView face : Faces) {
-        if (installed.contains(face))
-            return face.toString();
-    }
-    return u"sans-serif"_s;
-}
-
-namespace {
-
-QString &chosenFace()
-{
-    static QString face;
-    return face;
-}
-
-} // namespace
-
-void ChooseFace(const QStringList &installed)
-{
-    chosenFace() = FirstInstalledFace(installed);
-}
-
-QFont Face(double pt, bool bold, double scale)
-{
-    // Chosen once. A font that names the whole list makes Qt go through the families it does
-    // not find, and their fallbacks, for every size and weight of the layout.
-    const QString &family = chosenFace();
-    if (family.isEmpty())
-        ChooseFace(QFontDatabase::families());
-    QFont font(family);
-    font.setPixelSize(ScaledPixelSize(pt, scale));
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
 
 std::span<const ControlRow> WindowControls()
 {

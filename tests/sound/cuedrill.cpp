@@ -1,8 +1,11 @@
-// Plays a short real drill with the cue sound, for the sound test: the window wired to the cue
-// player as the program wires it, one marker cue, then スタート with 2 questions at pace 0.3.
+// Plays a short real drill with the cue sound, for the sound test: the window built by the
+// program's start-up with its cue going to a player, one marker cue, then スタート with 2 questions
+// at pace 0.3. The program makes its player once the window's first frame is on the screen; this
+// one is made first and waited for, so that no cue of the drill is lost to the stream's opening.
 // With --mute 音なし is ticked first. With --log PATH it writes one line to PATH for each cue
 // asked for, the CLOCK_MONOTONIC time of the request in whole microseconds. Exits 2 when the player
 // never opened its stream, 3 when the fallback sounded a cue.
+#include "app/startup.h"
 #include "sound/cueplayer.h"
 #include "window/form1.h"
 
@@ -29,8 +32,8 @@ struct FileCloser {
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    Startup startup(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
     const bool mute = args.contains(u"--mute"_s);
     std::unique_ptr<std::FILE, FileCloser> log;
     if (const qsizetype at = args.indexOf(u"--log"_s); at >= 0 && at + 1 < args.size()) {
@@ -54,7 +57,8 @@ int main(int argc, char *argv[])
         }
         player.play();
     };
-    Form1 window(cue);
+    const auto form = startup.window(cue);
+    Form1 &window = *form;
     window.show();
 
     if (!QTest::qWaitFor([&player] { return player.state() != CuePlayer::State::Opening; }) ||

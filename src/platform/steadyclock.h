@@ -1,7 +1,7 @@
 // The clock of the running program: a monotonic counter and a precise single-shot wake-up.
 #pragma once
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 // The application's one set-up.
 #include "application.h"
 
-#include "facestyle.h"
 #include "japanese.h"
-#include "layout.h"
+#include "typeset/face.h"
+#include "window/facestyle.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,0 +1,12 @@
+// The program: its command line, then its one start-up.
+#include "app/commandline.h"
+#include "app/startup.h"
+
+int main(int argc, char *argv[])
+{
+    CommandLine line;
+    if (const auto status = ReadCommandLine(argc, argv, line))
+        return *status;
+    Startup startup(argc, argv);
+    return startup.run(line.fullScreen);
+}
