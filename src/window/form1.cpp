@@ -2,13 +2,14 @@
 // model, and the three buttons' handlers.
 #include "form1.h"
 
-#include "boardlabel.h"
+#include "boardview.h"
 #include "layout.h"
+#include "palettes.h"
+#include "presenterkeys.h"
 #include "run/drillrun.h"
 #include "shape.h"
 #include "tables/inversetables.h"
 #include "typeset/face.h"
-#include "typeset/ink.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -31,34 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void paint(QWidget *w, QColor back, QColor text, bool opaque)
-{
-    QPalette palette = w->palette();
-    if (back.isValid()) {
-        palette.setColor(QPalette::Window, back);
-        palette.setColor(QPalette::Button, back);
-    }
-    if (text.isValid()) {
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::ButtonText, text);
-    }
-    w->setPalette(palette);
-    w->setAutoFillBackground(opaque && back.isValid());
-}
-
-// The application's colours, every one set, so that a box takes none of the form's own.
-QPalette systemColours()
-{
-    QPalette palette = QApplication::palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto r = QPalette::ColorRole(role);
-            palette.setColor(group, r, palette.color(group, r));
-        }
-    }
-    return palette;
-}
 
 // Sizes a label that sizes itself to its caption, keeping its Left and Top.
 void sizeToCaption(QLabel *label)
@@ -107,101 +79,17 @@ Form1::Form1(Parts parts, QWidget *parent)
     }
 
     auto *group = new QButtonGroup(this);
+    PresenterKeys::Buttons buttons{};
     for (const ControlRow &row : WindowControls()) {
-        QWidget *w = nullptr;
-        switch (row.kind) {
-        case ControlKind::Shape:
-            w = new Shape(row.back, row.text, this);
-            break;
-        case ControlKind::Label: {
-            auto *label = new QLabel(row.caption.toString(), this);
-            label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
-                                                                 : Qt::AlignLeft | Qt::AlignTop);
-            if (row.name == u"Label10")
-                m_label10 = label;
-            w = label;
-            break;
-        }
-        case ControlKind::Board: {
-            m_picture1 = new QFrame(this);
-            // Named before anything asks for its accessible face: the face is made once.
-            m_picture1->setObjectName(row.name.toString());
-            m_picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-            m_picture1->setFocusPolicy(Qt::StrongFocus);
-            m_picture1->setAccessibleName(u"問題"_s);
-            m_picture1->installEventFilter(this);
-            w = m_picture1;
-            break;
-        }
-        case ControlKind::Button: {
-            auto *button = new QPushButton(row.caption.toString(), this);
-            if (row.name == u"Command1")
-                connect(button, &QPushButton::clicked, this, &Form1::clickCommand1);
-            else if (row.name == u"Command2")
-                connect(button, &QPushButton::clicked, this, &Form1::clickCommand2);
-            else
-                connect(button, &QPushButton::clicked, this, &Form1::clickCommand3);
-            w = button;
-            break;
-        }
-        case ControlKind::Option: {
-            auto *option = new QRadioButton(row.caption.toString(), this);
-            const int index = row.name.mid(8).toInt();
-            group->addButton(option, index);
-            m_options[std::size_t(index)] = option;
-            w = option;
-            break;
-        }
-        case ControlKind::Check: {
-            auto *check = new QCheckBox(row.caption.toString(), this);
-            (row.name == u"Check1" ? m_check1 : m_check2) = check;
-            w = check;
-            break;
-        }
-        case ControlKind::Combo: {
-            auto *combo = new QComboBox(this);
-            combo->setPalette(systemColours());
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setCompleter(nullptr); // typing "0" must not complete to "0.2"
-            if (row.name == u"Combo1") {
-                combo->addItems({u"0.2"_s, u"0.5"_s, u"0.7"_s, u"1.0"_s, u"1.5"_s, u"2.0"_s,
-                                 u"2.5"_s, u"5.0"_s, u"10."_s});
-                m_combo1 = combo;
-            } else {
-                m_combo2 = combo;
-            }
-            // On an entry of its list the box stands on that entry, so that the list opens
-            // there and the arrow keys step from it.
-            combo->setCurrentIndex(combo->findText(row.caption.toString()));
-            combo->setEditText(row.caption.toString());
-            w = combo;
-            break;
-        }
-        }
+        QWidget *w = makeControl(row, group, buttons);
         w->setObjectName(row.name.toString());
         if (row.kind != ControlKind::Shape)
-            paint(w, row.back, row.text, row.opaque);
+            Paint(w, row.back, row.text, row.opaque);
         m_placed.push_back({w, &row});
     }
     m_options[0]->setChecked(true);
 
-    // A screen reader names the two boxes after the labels beside them.
-    findChild<QLabel *>(u"Label5"_s)->setBuddy(m_combo1);
-    findChild<QLabel *>(u"Label6"_s)->setBuddy(m_combo2);
-
-    // The board's labels live in its area inside the border, in board pixels.
-    m_area = new QWidget(m_picture1);
-    m_area->setObjectName(u"Picture1Area"_s);
-    for (const BoardLabelRow &row : BoardLabels()) {
-        auto *label = new BoardLabel(m_area);
-        label->setObjectName(SlotName(row.slot).toString());
-        label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
-                                                             : Qt::AlignLeft | Qt::AlignTop);
-        paint(label, row.back, row.text, row.opaque);
-        m_slots[std::size_t(row.slot)] = label;
-    }
-    connect(&m_drill.board, &Board::changed, this, &Form1::showSlot);
+    m_board = new BoardView(m_drill.board, m_picture1);
     zoom();
 
     QWidget *previous = nullptr;
@@ -213,28 +101,96 @@ Form1::Form1(Parts parts, QWidget *parent)
     }
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
-    addKeys();
-    // In full screen the pointer keeps out of the class's sight while a drill runs, until it is
-    // moved.
-    m_pointerIdle.setSingleShot(true);
-    m_pointerIdle.setInterval(PointerIdleMs);
-    connect(&m_pointerIdle, &QTimer::timeout, this, [this] {
-        if (isFullScreen() && !m_drill.runs.idle())
-            showPointer(false);
-    });
-    connect(this, &Form1::busyChanged, this, [this](bool busy) {
-        if (busy)
-            m_pointerIdle.start();
-        else
-            showPointer(true);
-    });
+    m_keys = new PresenterKeys(
+        this, buttons, [this] { return m_drill.runs.idle(); },
+        [this](bool on) { setFullScreen(on); });
+    connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
     Load();
+}
+
+QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
+                            PresenterKeys::Buttons &buttons)
+{
+    switch (row.kind) {
+    case ControlKind::Shape:
+        return new Shape(row.back, row.text, this);
+    case ControlKind::Label: {
+        auto *label = new QLabel(row.caption.toString(), this);
+        label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
+                                                             : Qt::AlignLeft | Qt::AlignTop);
+        if (row.role == Role::Paused)
+            m_label10 = label;
+        else if (row.role == Role::PaceCaption)
+            m_paceCaption = label;
+        else if (row.role == Role::CountCaption)
+            m_countCaption = label;
+        return label;
+    }
+    case ControlKind::Board:
+        m_picture1 = new QFrame(this);
+        // Named before anything asks for its accessible face: the face is made once.
+        m_picture1->setObjectName(row.name.toString());
+        m_picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        m_picture1->setFocusPolicy(Qt::StrongFocus);
+        m_picture1->setAccessibleName(u"問題"_s);
+        m_picture1->installEventFilter(this);
+        return m_picture1;
+    case ControlKind::Button: {
+        auto *button = new QPushButton(row.caption.toString(), this);
+        switch (row.role) {
+        case Role::Start:
+            connect(button, &QPushButton::clicked, this, &Form1::clickCommand1);
+            buttons.start = button;
+            break;
+        case Role::Quit:
+            connect(button, &QPushButton::clicked, this, &Form1::clickCommand2);
+            buttons.quit = button;
+            break;
+        default:
+            connect(button, &QPushButton::clicked, this, &Form1::clickCommand3);
+            buttons.pauseResume = button;
+            break;
+        }
+        return button;
+    }
+    case ControlKind::Option: {
+        auto *option = new QRadioButton(row.caption.toString(), this);
+        group->addButton(option, row.index);
+        m_options[std::size_t(row.index)] = option;
+        return option;
+    }
+    case ControlKind::Check: {
+        auto *check = new QCheckBox(row.caption.toString(), this);
+        (row.role == Role::Answers ? m_check1 : m_check2) = check;
+        return check;
+    }
+    case ControlKind::Combo:
+        break;
+    }
+    auto *combo = new QComboBox(this);
+    combo->setPalette(SystemColours());
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr); // typing "0" must not complete to "0.2"
+    if (row.role == Role::Pace) {
+        combo->addItems({u"0.2"_s, u"0.5"_s, u"0.7"_s, u"1.0"_s, u"1.5"_s, u"2.0"_s, u"2.5"_s,
+                         u"5.0"_s, u"10."_s});
+        m_combo1 = combo;
+        // A screen reader names the box after the label beside it.
+        m_paceCaption->setBuddy(combo);
+    } else {
+        m_combo2 = combo;
+        m_countCaption->setBuddy(combo);
+    }
+    // On an entry of its list the box stands on that entry, so that the list opens there and
+    // the arrow keys step from it.
+    combo->setCurrentIndex(combo->findText(row.caption.toString()));
+    combo->setEditText(row.caption.toString());
+    return combo;
 }
 
 Form1::~Form1()
 {
-    qApp->removeEventFilter(this);
-    showPointer(true);
     m_drill.runs.clear();
 }
 
@@ -272,45 +228,6 @@ int16_t Form1::Check2() const
     return m_check2->isChecked() ? 1 : 0;
 }
 
-void Form1::addKeys()
-{
-    // Keys a teacher or a presenter remote sends, each a click on its button: F5 and PageDown
-    // start (only when no drill runs: a stray press of a remote must not start a second drill
-    // inside the first, which a click on スタート does); "b", "." and Pause pause and resume;
-    // Ctrl+Q quits. A text box being typed in keeps its "." and "b".
-    auto *start = findChild<QPushButton *>(u"Command1"_s);
-    auto *quit = findChild<QPushButton *>(u"Command2"_s);
-    auto *pause = findChild<QPushButton *>(u"Command3"_s);
-    const auto key = [this](const QKeySequence &sequence, auto act) {
-        auto *shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, act);
-    };
-    for (const QKeySequence &sequence : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_PageDown)})
-        key(sequence, [this, start] {
-            if (m_drill.runs.idle())
-                start->click();
-        });
-    for (const QKeySequence &sequence :
-         {QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period), QKeySequence(Qt::Key_Pause)})
-        key(sequence, [pause] { pause->click(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [quit] { quit->click(); });
-    // Full screen, zoomed to fit, for a projector; Esc only ever leaves it.
-    key(QKeySequence(Qt::Key_F11), [this] { setFullScreen(!isFullScreen()); });
-    key(QKeySequence(Qt::Key_Escape), [this] { setFullScreen(false); });
-}
-
-void Form1::showPointer(bool shown)
-{
-    if (shown == !m_pointerHidden)
-        return;
-    m_pointerHidden = !shown;
-    if (shown)
-        QGuiApplication::restoreOverrideCursor();
-    else
-        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-}
-
 void Form1::setFullScreen(bool on)
 {
     if (on == isFullScreen())
@@ -326,14 +243,7 @@ void Form1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    // Only a full screen, however it came, watches the mouse: a window leaves the pointer alone.
-    if (isFullScreen()) {
-        qApp->installEventFilter(this);
-        m_pointerIdle.start();
-    } else {
-        qApp->removeEventFilter(this);
-        showPointer(true);
-    }
+    m_keys->windowStateChanged();
 }
 
 void Form1::clickCommand1()
@@ -392,10 +302,6 @@ void Form1::paintEvent(QPaintEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
-        showPointer(true);
-        m_pointerIdle.start();
-    }
     if (watched == m_picture1 &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update(m_picture1->geometry().adjusted(-12, -12, 12, 12));
@@ -433,59 +339,5 @@ void Form1::zoom()
         if (row->sizing == Sizing::ToCaption)
             sizeToCaption(static_cast<QLabel *>(w));
     }
-    m_area->setGeometry(m_picture1->contentsRect());
-    for (int i = 0; i < SlotCount; ++i)
-        showSlot(Slot(i));
-}
-
-void Form1::showSlot(Slot slot)
-{
-    const SlotState &state = m_drill.board[slot];
-    BoardLabel *label = m_slots[std::size_t(slot)];
-    const BoardLabelRow &row = BoardLabelOf(slot);
-    label->setText(state.caption);
-    // A face is made only when the size changes: most changes are of a caption alone.
-    if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
-        label->setFont(Face(state.fontPt, false, m_scale));
-    // The drill's places are board pixels of the layout at 1x; only the view scales them.
-    label->move(qRound(state.left * m_scale), qRound(state.top * m_scale));
-    if (row.sizing == Sizing::ToCaption)
-        label->resize(label->captionSize());
-    else
-        label->resize(scaled(row.box));
-    label->setVisible(state.visible);
-    switch (slot) {
-    case Slot::Label2_0:
-    case Slot::Label2_1:
-    case Slot::Label2_2:
-        placeBar(Slot::Label2_0, Slot::Label2_1, Slot::Label2_2);
-        break;
-    case Slot::Label4_0:
-    case Slot::Label4_1:
-    case Slot::Label4_2:
-        placeBar(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2);
-        break;
-    default:
-        break;
-    }
-}
-
-void Form1::placeBar(Slot line, Slot numerator, Slot denominator)
-{
-    BoardLabel *bar = m_slots[std::size_t(line)];
-    const BoardLabel *over = m_slots[std::size_t(numerator)];
-    const BoardLabel *under = m_slots[std::size_t(denominator)];
-    const auto shows = [](const BoardLabel *l) {
-        return !l->isHidden() && !l->text().trimmed().isEmpty();
-    };
-    std::optional<qreal> centre;
-    if (bar->text().contains(u'－') && shows(over) && shows(under)) {
-        // The numerator's ink is centred in its fixed box, the denominator starts at its Left:
-        // the bar stands midway between the middles of their ink.
-        const qreal overInk = over->x() + over->width() / 2.0;
-        const qreal underInk = under->x() + InkCentre(under->font(), under->text());
-        centre = (overInk + underInk) / 2 - bar->x();
-    }
-    bar->setBarCentre(centre);
-    bar->resize(bar->captionSize());
+    m_board->zoom(m_scale);
 }

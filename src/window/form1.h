@@ -7,8 +7,8 @@
 #include "core/seededrandom.h"
 #include "layout.h"
 #include "platform/steadyclock.h"
+#include "presenterkeys.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -18,7 +18,8 @@
 #include <utility>
 #include <vector>
 
-class BoardLabel;
+class BoardView;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -55,8 +56,8 @@ public:
     // Full screen, the layout zoomed to fill it, or the window as it was.
     void setFullScreen(bool on);
     // How long the pointer may rest in full screen during a drill before it is hidden.
-    static constexpr int PointerIdleMs = 3000;
-    bool pointerHidden() const { return m_pointerHidden; }
+    static constexpr int PointerIdleMs = PresenterKeys::PointerIdleMs;
+    bool pointerHidden() const { return m_keys->pointerHidden(); }
     // The factor the layout is drawn at, to fill the window.
     double scale() const { return m_scale; }
 
@@ -72,31 +73,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The control of a row of the layout, known by its role where the window gives it work.
+    QWidget *makeControl(const ControlRow &row, QButtonGroup *group,
+                         PresenterKeys::Buttons &buttons);
     void Load();
-    void addKeys();
-    void showPointer(bool shown);
     void clickCommand1();
     void clickCommand2();
     void clickCommand3();
-    void showSlot(Slot slot);
     // Lays the controls out again at the factor that fills the window.
     void zoom();
     QSize scaled(QSize size) const;
-    // Stands the bar that ends a line under the fraction stacked over it.
-    void placeBar(Slot line, Slot numerator, Slot denominator);
 
     std::unique_ptr<Clock> m_clock;
     SeededRandom m_random;
     Drill m_drill;
 
     QFrame *m_picture1 = nullptr;
-    std::array<BoardLabel *, SlotCount> m_slots{};
+    BoardView *m_board = nullptr;
+    PresenterKeys *m_keys = nullptr;
     std::vector<std::pair<QWidget *, const ControlRow *>> m_placed;
-    QWidget *m_area = nullptr;
     double m_scale = 1;
     bool m_laidOut = false;
-    QTimer m_pointerIdle;
-    bool m_pointerHidden = false;
     QPoint m_origin;
     std::array<QRadioButton *, 11> m_options{};
     QComboBox *m_combo1 = nullptr;
@@ -104,4 +101,6 @@ private:
     QCheckBox *m_check1 = nullptr;
     QCheckBox *m_check2 = nullptr;
     QLabel *m_label10 = nullptr;
+    QLabel *m_paceCaption = nullptr;
+    QLabel *m_countCaption = nullptr;
 };

@@ -11,6 +11,7 @@ namespace {
 
 using K = ControlKind;
 using S = Sizing;
+using R = Role;
 
 constexpr QColor none;
 constexpr QColor panel(128, 255, 255);
@@ -21,10 +22,12 @@ constexpr QColor boardYellow(255, 255, 128);
 constexpr QColor red(255, 0, 0);
 
 constexpr auto Window = std::to_array<ControlRow>({
-    {u"Shape3", K::Shape, u"", {216, 488, 193, 97}, panel, QColor(192, 255, 255)},
-    {u"Shape2", K::Shape, u"", {16, 488, 193, 97}, panel, QColor(192, 255, 255)},
+    {u"Shape3", K::Shape, R::None, 0, u"", {216, 488, 193, 97}, panel, QColor(192, 255, 255)},
+    {u"Shape2", K::Shape, R::None, 0, u"", {16, 488, 193, 97}, panel, QColor(192, 255, 255)},
     {u"Label1",
      K::Label,
+     R::None,
+     0,
      u"ルミナド",
      {16, 16, 225, 48},
      QColor(0, 255, 0),
@@ -34,6 +37,8 @@ constexpr auto Window = std::to_array<ControlRow>({
      S::ToCaption},
     {u"Label5",
      K::Label,
+     R::PaceCaption,
+     0,
      u"問題が出る速さ",
      {968, 488, 106, 16},
      green,
@@ -41,13 +46,34 @@ constexpr auto Window = std::to_array<ControlRow>({
      12,
      false,
      S::ToCaption},
-    {u"Label6", K::Label, u"出題数", {968, 552, 48, 16}, green, white, 12, false, S::ToCaption},
-    {u"Shape1", K::Shape, u"", {416, 488, 193, 97}, panel, QColor(0, 255, 255)},
-    {u"Label7_0", K::Label, u"比例と反比例", {432, 496, 129, 33}, panel, blue, 14.25, true},
-    {u"Label7_1", K::Label, u"比例", {32, 496, 65, 25}, panel, blue, 14.25, true},
-    {u"Label7_2", K::Label, u"反比例", {232, 496, 65, 25}, panel, blue, 14.25, true},
+    {u"Label6",
+     K::Label,
+     R::CountCaption,
+     0,
+     u"出題数",
+     {968, 552, 48, 16},
+     green,
+     white,
+     12,
+     false,
+     S::ToCaption},
+    {u"Shape1", K::Shape, R::None, 0, u"", {416, 488, 193, 97}, panel, QColor(0, 255, 255)},
+    {u"Label7_0",
+     K::Label,
+     R::None,
+     0,
+     u"比例と反比例",
+     {432, 496, 129, 33},
+     panel,
+     blue,
+     14.25,
+     true},
+    {u"Label7_1", K::Label, R::None, 0, u"比例", {32, 496, 65, 25}, panel, blue, 14.25, true},
+    {u"Label7_2", K::Label, R::None, 0, u"反比例", {232, 496, 65, 25}, panel, blue, 14.25, true},
     {u"Label10",
      K::Label,
+     R::Paused,
+     0,
      u"停止中",
      {632, 520, 97, 25},
      green,
@@ -55,27 +81,69 @@ constexpr auto Window = std::to_array<ControlRow>({
      15.75,
      false,
      S::FixedWidth},
-    {u"Picture1", K::Board, u"", {16, 80, 1073, 385}, boardYellow, none, 150},
-    {u"Command1", K::Button, u"スタート", {752, 488, 113, 97}, QColor(255, 128, 0), none, 18},
-    {u"Command2", K::Button, u"終了", {1008, 16, 73, 49}, panel, none, 12},
-    {u"Command3", K::Button, u"停止／再開", {624, 552, 113, 33}, QColor(255, 192, 128), none, 12},
-    {u"Combo1", K::Combo, u"1.0", {1024, 512, 65, 27}, none, none, 14.25},
-    {u"Combo2", K::Combo, u"10", {1024, 552, 65, 27}, none, none, 14.25},
-    {u"Option1_0", K::Option, u"比例定数", {32, 520, 97, 33}, panel, none, 12},
-    {u"Option1_1", K::Option, u"式", {128, 520, 49, 33}, panel, none, 12},
-    {u"Option1_2", K::Option, u"ｙの値R", {128, 552, 73, 33}, panel, none, 12},
-    {u"Option1_3", K::Option, u"比例定数", {232, 520, 97, 33}, panel, none, 12},
-    {u"Option1_4", K::Option, u"式", {328, 520, 41, 33}, panel, none, 12},
-    {u"Option1_5", K::Option, u"ｙの値R", {328, 552, 73, 33}, panel, none, 12},
-    {u"Option1_6", K::Option, u"比例定数", {432, 520, 97, 33}, panel, none, 12},
-    {u"Option1_7", K::Option, u"式", {528, 520, 73, 33}, panel, none, 12},
-    {u"Option1_8", K::Option, u"ｙの値R", {528, 552, 73, 33}, panel, none, 12},
-    {u"Option1_9", K::Option, u"ｙの値f", {32, 552, 89, 33}, panel, none, 12},
-    {u"Option1_10", K::Option, u"ｙの値f", {232, 552, 89, 33}, panel, none, 12},
-    {u"Check1", K::Check, u"答えあり", {880, 520, 89, 17}, green, white, 12},
-    {u"Check2", K::Check, u"音なし", {880, 552, 81, 15}, green, white, 12},
+    {u"Picture1", K::Board, R::None, 0, u"", {16, 80, 1073, 385}, boardYellow, none, 150},
+    {u"Command1",
+     K::Button,
+     R::Start,
+     0,
+     u"スタート",
+     {752, 488, 113, 97},
+     QColor(255, 128, 0),
+     none,
+     18},
+    {u"Command2", K::Button, R::Quit, 0, u"終了", {1008, 16, 73, 49}, panel, none, 12},
+    {u"Command3",
+     K::Button,
+     R::PauseResume,
+     0,
+     u"停止／再開",
+     {624, 552, 113, 33},
+     QColor(255, 192, 128),
+     none,
+     12},
+    {u"Combo1", K::Combo, R::Pace, 0, u"1.0", {1024, 512, 65, 27}, none, none, 14.25},
+    {u"Combo2", K::Combo, R::Count, 0, u"10", {1024, 552, 65, 27}, none, none, 14.25},
+    {u"Option1_0", K::Option, R::Kind, 0, u"比例定数", {32, 520, 97, 33}, panel, none, 12},
+    {u"Option1_1", K::Option, R::Kind, 1, u"式", {128, 520, 49, 33}, panel, none, 12},
+    {u"Option1_2", K::Option, R::Kind, 2, u"ｙの値R", {128, 552, 73, 33}, panel, none, 12},
+    {u"Option1_3", K::Option, R::Kind, 3, u"比例定数", {232, 520, 97, 33}, panel, none, 12},
+    {u"Option1_4", K::Option, R::Kind, 4, u"式", {328, 520, 41, 33}, panel, none, 12},
+    {u"Option1_5", K::Option, R::Kind, 5, u"ｙの値R", {328, 552, 73, 33}, panel, none, 12},
+    {u"Option1_6", K::Option, R::Kind, 6, u"比例定数", {432, 520, 97, 33}, panel, none, 12},
+    {u"Option1_7", K::Option, R::Kind, 7, u"式", {528, 520, 73, 33}, panel, none, 12},
+    {u"Option1_8", K::Option, R::Kind, 8, u"ｙの値R", {528, 552, 73, 33}, panel, none, 12},
+    {u"Option1_9", K::Option, R::Kind, 9, u"ｙの値f", {32, 552, 89, 33}, panel, none, 12},
+    {u"Option1_10", K::Option, R::Kind, 10, u"ｙの値f", {232, 552, 89, 33}, panel, none, 12},
+    {u"Check1", K::Check, R::Answers, 0, u"答えあり", {880, 520, 89, 17}, green, white, 12},
+    {u"Check2", K::Check, R::Mute, 0, u"音なし", {880, 552, 81, 15}, green, white, 12},
 });
 static_assert(Window.size() == 29, "the window has 29 controls besides the board's labels");
+
+// Each question kind has one option button, Option1(0) to Option1(10), and each role one control.
+consteval bool rolesAreWhole()
+{
+    std::array<int, 11> kinds{};
+    std::array<int, 12> roles{};
+    for (const ControlRow &row : Window) {
+        if (row.role == Role::Kind) {
+            if (row.kind != ControlKind::Option || row.index < 0 || row.index >= 11)
+                return false;
+            ++kinds[std::size_t(row.index)];
+        } else if (row.role != Role::None) {
+            ++roles[std::size_t(row.role)];
+        }
+    }
+    for (const int n : kinds) {
+        if (n != 1)
+            return false;
+    }
+    for (std::size_t r = 1; r < roles.size(); ++r) {
+        if (r != std::size_t(Role::Kind) && roles[r] != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(rolesAreWhole(), "every question kind and every role has its one control");
 
 // Bottom up: the prompt line lies lowest, the answer's fraction on top.
 constexpr auto Labels = std::to_array<BoardLabelRow>({

@@ -12,6 +12,22 @@
 
 enum class ControlKind { Label, Shape, Board, Button, Option, Check, Combo };
 
+// What a control is for, where the window gives it something to do or reads it.
+enum class Role {
+    None,
+    PaceCaption,  // names the pace box
+    CountCaption, // names the box of the number of questions
+    Paused,       // 停止中, shown while the drill is paused
+    Start,        // スタート
+    Quit,         // 終了
+    PauseResume,  // 停止／再開
+    Pace,         // the pace box, Combo1
+    Count,        // the box of the number of questions, Combo2
+    Kind,         // an option button of a question kind, Option1(index)
+    Answers,      // 答えあり, Check1
+    Mute,         // 音なし, Check2
+};
+
 enum class Sizing {
     Fixed,      // keeps its box
     ToCaption,  // takes the width and height of its caption
@@ -21,6 +37,8 @@ enum class Sizing {
 struct ControlRow {
     QStringView name; // the object name
     ControlKind kind;
+    Role role;
+    int index; // of an option button in Option1; 0 for the rest
     QStringView caption;
     QRect place;   // window pixels; board pixels for the board's labels
     QColor back;   // invalid: the style's own

@@ -1,0 +1,90 @@
+// The board's labels bound to the board model.
+#include "boardview.h"
+
+#include "boardlabel.h"
+#include "layout.h"
+#include "palettes.h"
+#include "typeset/face.h"
+#include "typeset/ink.h"
+
+#include <QFrame>
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+BoardView::BoardView(const Board &board, QWidget *frame)
+    : QObject(frame), m_board(board), m_frame(frame), m_area(new QWidget(frame))
+{
+    m_area->setObjectName(u"Picture1Area"_s);
+    for (const BoardLabelRow &row : BoardLabels()) {
+        auto *label = new BoardLabel(m_area);
+        label->setObjectName(SlotName(row.slot).toString());
+        label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
+                                                             : Qt::AlignLeft | Qt::AlignTop);
+        Paint(label, row.back, row.text, row.opaque);
+        m_slots[std::size_t(row.slot)] = label;
+    }
+    connect(&m_board, &Board::changed, this, &BoardView::showSlot);
+}
+
+void BoardView::zoom(double scale)
+{
+    m_scale = scale;
+    m_area->setGeometry(static_cast<QFrame *>(m_frame)->contentsRect());
+    for (int i = 0; i < SlotCount; ++i)
+        showSlot(Slot(i));
+}
+
+void BoardView::showSlot(Slot slot)
+{
+    const SlotState &state = m_board[slot];
+    BoardLabel *label = m_slots[std::size_t(slot)];
+    const BoardLabelRow &row = BoardLabelOf(slot);
+    label->setText(state.caption);
+    // A face is made only when the size changes: most changes are of a caption alone.
+    if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
+        label->setFont(Face(state.fontPt, false, m_scale));
+    // The drill's places are board pixels of the layout at 1x; only the view scales them.
+    label->move(qRound(state.left * m_scale), qRound(state.top * m_scale));
+    if (row.sizing == Sizing::ToCaption)
+        label->resize(label->captionSize());
+    else
+        label->resize(qRound(row.box.width() * m_scale), qRound(row.box.height() * m_scale));
+    label->setVisible(state.visible);
+    switch (slot) {
+    case Slot::Label2_0:
+    case Slot::Label2_1:
+    case Slot::Label2_2:
+        placeBar(Slot::Label2_0, Slot::Label2_1, Slot::Label2_2);
+        break;
+    case Slot::Label4_0:
+    case Slot::Label4_1:
+    case Slot::Label4_2:
+        placeBar(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2);
+        break;
+    default:
+        break;
+    }
+}
+
+void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
+{
+    BoardLabel *bar = label(line);
+    const BoardLabel *over = label(numerator);
+    const BoardLabel *under = label(denominator);
+    const auto shows = [](const BoardLabel *l) {
+        return !l->isHidden() && !l->text().trimmed().isEmpty();
+    };
+    std::optional<qreal> centre;
+    if (bar->text().contains(u'－') && shows(over) && shows(under)) {
+        // The numerator's ink is centred in its fixed box, the denominator starts at its Left:
+        // the bar stands midway between the middles of their ink.
+        const qreal overInk = over->x() + over->width() / 2.0;
+        const qreal underInk = under->x() + InkCentre(under->font(), under->text());
+        centre = (overInk + underInk) / 2 - bar->x();
+    }
+    bar->setBarCentre(centre);
+    bar->resize(bar->captionSize());
+}
