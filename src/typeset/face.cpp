@@ -44,7 +44,9 @@ QString &chosenFace()
 
 void ChooseFace(const QStringList &installed)
 {
-    chosenFace() = FirstInstalledFace(installed);
+    // An empty list says only that nothing could be listed: Qt's own list decides then.
+    if (!installed.isEmpty())
+        chosenFace() = FirstInstalledFace(installed);
 }
 
 QFont Face(double pt, bool bold, double scale)

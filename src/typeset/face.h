@@ -19,7 +19,8 @@ int ScaledPixelSize(double pt, double scale);
 QString FirstInstalledFace(const QStringList &installed);
 
 // Chooses the window's face from the installed families, once, before the first Face(): the
-// start-up does so from a list it makes ahead of Qt's.
+// start-up does so from a list it makes ahead of Qt's. An empty list chooses nothing, leaving the
+// choice to Qt's own list at the first Face().
 void ChooseFace(const QStringList &installed);
 
 // The window's face at pt points (at 96 dpi), zoomed by scale: the first installed of the faces

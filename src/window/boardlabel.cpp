@@ -169,6 +169,10 @@ void BoardLabel::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
+    // A painter that could not begin, as on a display of a depth that the raster engine cannot
+    // draw into, has no engine: the label is left as it stands.
+    if (!painter.isActive())
+        return;
     // The device may be the screen or a picture that the window is rendered into.
     const qreal dpr = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     if (dpr != 1) {
