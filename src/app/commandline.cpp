@@ -21,7 +21,7 @@ bool japanese()
 
 QString say(const QString &ja, const QString &en)
 {
-    return japanese() ? ja : en;
+    return InUsersLanguage(ja, en);
 }
 
 // Qt's own options that take a value; those without one are listed apart.
@@ -61,16 +61,46 @@ void print(std::FILE *to, const QString &text)
     std::fflush(to);
 }
 
+// Qt takes its own options with one dash or two, and a value after "=" as well as after a
+// space: "-style Fusion", "--style Fusion", "-style=Fusion". How many arguments one of them takes,
+// 0 when it is not Qt's.
+int qtArguments(const QString &arg)
+{
+    if (!arg.startsWith(u'-') || arg == u"-" || arg == u"--")
+        return 0;
+    QString name = arg.startsWith(u"--") ? arg.mid(1) : arg;
+    if (name.startsWith(u"-qmljsdebugger="))
+        return 1;
+    const qsizetype equals = name.indexOf(u'=');
+    const bool valueJoined = equals >= 0;
+    if (valueJoined)
+        name.truncate(equals);
+    if (QtOptionsWithValue.contains(name))
+        return valueJoined ? 1 : 2;
+    return !valueJoined && QtOptionsAlone.contains(name) ? 1 : 0;
+}
+
 // Whether Qt can open a window: a platform named on the command line or in the environment,
 // or a display of either kind.
-bool graphical(const QStringList &args)
+bool graphical(bool platformNamed)
 {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || args.contains(u"-platform"_s) ||
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || platformNamed ||
            !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
+
+QString InUsersLanguage(const QString &ja, const QString &en)
+{
+    return japanese() ? ja : en;
+}
+
+void PrintLine(std::FILE *to, const QString &text)
+{
+    std::fputs((text + u'\n').toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
 
 std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
 {
@@ -80,18 +110,23 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
     // Qt's own options, with their values, are Qt's to read once the window's application is
     // made.
     QStringList ours{args.value(0, u"luminado"_s)};
+    bool platformNamed = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args[i];
-        if (QtOptionsWithValue.contains(arg)) {
-            ++i;
+        if (const int taken = qtArguments(arg)) {
+            // A platform or a display named on the line is as good as one in the environment.
+            const QString name = arg.mid(arg.startsWith(u"--") ? 2 : 1).section(u'=', 0, 0);
+            platformNamed |= name == u"platform" || name == u"display";
+            i += taken - 1;
             continue;
         }
-        if (QtOptionsAlone.contains(arg) || arg.startsWith(u"-qmljsdebugger="_s))
-            continue;
         ours << arg;
     }
 
     QCommandLineParser parser;
+    // "-fullscreen" is "--fullscreen", as Qt's own options are; an unknown word after one dash
+    // is one unknown option, not a row of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         say(u"比例と反比例のドリル。問題を順に出し、教室のみんなが声に出して答えます。"_s,
             u"A timed drill on direct and inverse proportion for the classroom."_s));
@@ -147,7 +182,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         print(stdout, u"luminado 1.00\n"_s);
         return 0;
     }
-    if (!graphical(args)) {
+    if (!graphical(platformNamed)) {
         print(
             stderr,
             say(u"luminado: ウィンドウを開くには、グラフィカルなセッション（X11 か Wayland）が必要です。\n"_s,

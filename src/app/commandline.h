@@ -1,6 +1,9 @@
 // The program's command line: help, version, full screen, and what it needs to open a window.
 #pragma once
 
+#include <QString>
+
+#include <cstdio>
 #include <optional>
 
 struct CommandLine {
@@ -13,3 +16,9 @@ struct CommandLine {
 // the version, 1 after an unknown option, a stray argument, or no graphical session to open a
 // window in. Texts are in Japanese where the desktop speaks Japanese.
 std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line);
+
+// ja where the desktop speaks Japanese, en elsewhere.
+QString InUsersLanguage(const QString &ja, const QString &en);
+
+// Writes a line, in the locale's encoding, at once.
+void PrintLine(std::FILE *to, const QString &text);

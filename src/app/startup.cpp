@@ -33,7 +33,12 @@ public:
 
 } // namespace
 
-Startup::FaceChosen::FaceChosen(FontconfigWarmUp &fonts)
+Startup::Connected::Connected(DisplayWatch &watch, const QApplication &)
+{
+    watch.connected();
+}
+
+Startup::FaceChosen::FaceChosen(FontconfigWarmUp &fonts, const Connected &)
 {
     ChooseFace(fonts.wait());
 }
@@ -44,8 +49,9 @@ Startup::SetUp::SetUp(QApplication &app, const FaceChosen &)
 }
 
 Startup::Startup(int &argc, char **argv)
-    : m_app(argc, argv), m_face(m_fonts), m_fontList([] { QFontDatabase::families(); }),
-      m_bus([] { QDBusConnection::sessionBus(); }), m_setUp(m_app, m_face)
+    : m_app(argc, argv), m_connected(m_watch, m_app), m_face(m_fonts, m_connected),
+      m_fontList([] { QFontDatabase::families(); }), m_bus([] { QDBusConnection::sessionBus(); }),
+      m_setUp(m_app, m_face)
 {
     Q_ASSERT(!current);
     current = this;

@@ -1,6 +1,7 @@
 // The program's one start-up, which its window tests and the benchmark run too.
 #pragma once
 
+#include "displaywatch.h"
 #include "platform/fontconfigwarmup.h"
 
 #include <QApplication>
@@ -37,9 +38,13 @@ public:
     int run(bool fullScreen);
 
 private:
+    // The application connected to its display: the watch on the connection ends.
+    struct Connected {
+        Connected(DisplayWatch &watch, const QApplication &app);
+    };
     // The face chosen from fontconfig's list, which it waits for.
     struct FaceChosen {
-        explicit FaceChosen(FontconfigWarmUp &fonts);
+        FaceChosen(FontconfigWarmUp &fonts, const Connected &connected);
     };
     // Names, style, face and Qt's own Japanese strings, once the face is chosen.
     struct SetUp {
@@ -47,7 +52,9 @@ private:
     };
 
     FontconfigWarmUp m_fonts;
+    DisplayWatch m_watch;
     QApplication m_app;
+    Connected m_connected;
     FaceChosen m_face;
     // Qt's list of the installed faces: the first font that the window measures waits for it.
     std::jthread m_fontList;

@@ -8,6 +8,7 @@ Usage: cli.py LUMINADO
 import os
 import subprocess
 import sys
+import tempfile
 
 EN = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 JA = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
@@ -31,9 +32,23 @@ CASES = [
     # Qt's own options are Qt's: they pass, and the program's own are still read.
     (["-platform", "offscreen", "--version"], EN, 0, "luminado 1.00", "", 0),
     (["-style", "Fusion", "-reverse", "--bogus"], EN, 1, "", "unknown option: --bogus", 2),
+    # ... with two dashes too, and with their values after "=".
+    (["--platform", "offscreen", "--version"], EN, 0, "luminado 1.00", "", 0),
+    (["--style", "Fusion", "-style=Fusion", "--platform=offscreen", "-v"], EN, 0,
+     "luminado 1.00", "", 0),
+    # An unknown word after one dash is named as it was typed, not letter by letter.
+    (["-bogus"], EN, 1, "", "unknown option: -bogus\nUsage: luminado", 2),
+    (["-fullscreen"], {**EN, **NO_DISPLAY}, 1, "", "needs a graphical session", 1),
+    # A display that cannot be reached, of either kind: one line, status 1, no abort.
+    ([], {**EN, **NO_DISPLAY, "DISPLAY": ":799"}, 1, "", "the display cannot be reached", 1),
+    (["-display", ":nonexistent"], {**EN, **NO_DISPLAY}, 1, "", "could not connect", 1),
+    ([], {**JA, **NO_DISPLAY, "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "gone",
+          "XDG_RUNTIME_DIR": "RUNTIME"}, 1, "", "画面に接続できない", 1),
 ]
 
 failures = 0
+# A runtime directory in which no compositor listens.
+runtime = tempfile.mkdtemp(prefix="luminado-cli-")
 
 
 def run(luminado, args, changes, status, out, err, err_lines):
@@ -42,6 +57,8 @@ def run(luminado, args, changes, status, out, err, err_lines):
     for name, value in changes.items():
         if value is None:
             env.pop(name, None)
+        elif value == "RUNTIME":
+            env[name] = runtime
         else:
             env[name] = value
     try:
@@ -72,6 +89,7 @@ def main():
     luminado = sys.argv[1]
     for case in CASES:
         run(luminado, *case)
+    os.rmdir(runtime)
     print("%d failed" % failures)
     return 1 if failures else 0
 
