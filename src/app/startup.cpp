@@ -33,6 +33,11 @@ public:
 
 } // namespace
 
+Startup::SoundEnvironment::SoundEnvironment()
+{
+    CuePlayer::prepareEnvironment();
+}
+
 Startup::Connected::Connected(DisplayWatch &watch, const QApplication &)
 {
     watch.connected();

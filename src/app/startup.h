@@ -51,6 +51,12 @@ private:
         SetUp(QApplication &app, const FaceChosen &face);
     };
 
+    // Before any thread: what the sound library reads from the environment.
+    struct SoundEnvironment {
+        SoundEnvironment();
+    };
+
+    SoundEnvironment m_sound;
     FontconfigWarmUp m_fonts;
     DisplayWatch m_watch;
     QApplication m_app;

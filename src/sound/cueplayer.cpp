@@ -42,8 +42,8 @@ constexpr int TargetMs = 30;
 // Cues that can sound at once; more in one tone's length join the newest.
 constexpr std::size_t MostVoices = 4;
 
-// The simple API takes no property list: the client library reads one from PULSE_PROP, which
-// is set before the worker connects. A value the user set already is kept and wins.
+// The simple API takes no property list: the client library reads one from PULSE_PROP. A value
+// the user set already is kept and wins.
 void addStreamProperties()
 {
     std::string props = StreamProperties;
@@ -86,11 +86,12 @@ constexpr auto RetryInterval = std::chrono::seconds(2);
 // to the end of the process.
 constexpr auto StopWait = std::chrono::milliseconds(150);
 
-// The client library makes itself a cookie file in the user's configuration when it finds
+// The client library makes itself a cookie file, and the directory it stands in, when it finds
 // none, and the program writes nothing of its own. A server on this machine knows its clients
-// by their user instead, so without a cookie of the user's the library is pointed at one in
-// /nonexistent, which Debian keeps from existing: it connects without a cookie and creates
-// nothing. A cookie the user has, or names, is used as it is.
+// by their user instead, so without a cookie of the user's the library is pointed at /dev/zero:
+// it reads a whole cookie of zeros there, as root or not, and so neither makes one nor goes on
+// to make one in HOME, which a cookie it cannot read would have it do. A cookie the user has,
+// or names, is used as it is.
 void keepCookieOutOfHome()
 {
     if (std::getenv("PULSE_COOKIE"))
@@ -104,10 +105,19 @@ void keepCookieOutOfHome()
         if (access(path.c_str(), F_OK) == 0)
             return;
     }
-    setenv("PULSE_COOKIE", "/nonexistent/luminado-cookie", 1);
+    setenv("PULSE_COOKIE", "/dev/zero", 1);
 }
 
 } // namespace
+
+void CuePlayer::prepareEnvironment()
+{
+    static bool prepared = false;
+    if (std::exchange(prepared, true))
+        return;
+    addStreamProperties();
+    keepCookieOutOfHome();
+}
 
 struct CuePlayer::Shared {
     std::function<void()> fallback;
@@ -236,8 +246,6 @@ CuePlayer::CuePlayer(std::function<void()> fallback) : m_shared(std::make_shared
     m_shared->fallback = std::move(fallback);
     m_shared->tone = Tone(ToneShape{.rate = Rate});
     m_shared->home = &m_home;
-    addStreamProperties();
-    keepCookieOutOfHome();
     std::thread(work, m_shared).detach();
 }
 

@@ -25,8 +25,13 @@ public:
         Silent,  // no sound server, or it went away: cues go to the fallback
     };
 
+    // Sets what the client library reads from the environment: the stream's properties and, where
+    // the user has no cookie, where it is to find none. Call it once before any thread starts, as
+    // setenv races with every getenv on another thread; later calls do nothing.
+    static void prepareEnvironment();
+
     // fallback sounds a cue when there is no stream; it is called on the thread that made the
-    // player.
+    // player. The environment must have been prepared.
     explicit CuePlayer(std::function<void()> fallback);
     // Lets a cue that has begun end, waiting for the worker a fraction of a second at most.
     ~CuePlayer();

@@ -58,9 +58,9 @@ class Screen:
 class Program:
     """The program as a user starts it, with its own empty HOME."""
 
-    def __init__(self, luminado, screen, server, root, name):
+    def __init__(self, luminado, screen, server, root, name, wrap=()):
         self.home = os.path.join(root, "home-" + name)
-        os.makedirs(self.home)
+        os.makedirs(self.home, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=screen.name, HOME=self.home,
                         QT_QPA_PLATFORM="xcb")
         for var in ("WAYLAND_DISPLAY", "PULSE_PROP", "PULSE_COOKIE"):
@@ -70,7 +70,7 @@ class Program:
         else:
             self.env["PULSE_SERVER"] = "unix:" + os.path.join(root, "no-server")
         self.log = open(os.path.join(root, name + ".log"), "w")
-        self.process = subprocess.Popen([luminado], env=self.env, stdout=self.log,
+        self.process = subprocess.Popen([*wrap, luminado], env=self.env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.window = None
         found = wait_for(self.find_window, 20, 0.1)
@@ -227,6 +227,66 @@ def case_server_restarted(luminado, screen, root):
         server.stop()
 
 
+# What a run may make outside itself, and why: Qt's runtime directory when XDG_RUNTIME_DIR is
+# unset, fontconfig's cache for a face it has not seen, and the pseudo-files of /dev and /proc.
+PLATFORMS_OWN = ("/tmp/runtime-", "/dev/", "/proc/", "/sys/")
+MAKES = ("mkdir", "mkdirat", "creat", "rename", "renameat", "renameat2", "link", "linkat",
+         "symlink", "symlinkat", "chmod", "fchmodat", "chown", "fchownat", "lchown", "truncate",
+         "utimensat")
+
+
+def made(trace):
+    """The paths that a traced run created, renamed, linked or changed, from strace's log."""
+    paths = []
+    for line in open(trace, errors="replace"):
+        if " = -1 " in line or "<unfinished" in line or "resumed>" in line:
+            continue
+        call = line.split("(", 1)[0].split()[-1] if "(" in line else ""
+        quoted = line.split('"')
+        if call in MAKES or (call in ("open", "openat") and "O_CREAT" in line):
+            if len(quoted) > 1:
+                paths.append(quoted[1])
+    return [p for p in paths if not p.startswith(PLATFORMS_OWN) and "fontconfig" not in p]
+
+
+def case_nothing_made(luminado, screen, root, cookie):
+    """A drill with the cue on a real server, traced: the program and the sound library it loads
+    make no file or directory anywhere, with or without a cookie of the user's."""
+    tag = "with a cookie" if cookie else "without a cookie"
+    server = Server(os.path.join(root, "s-made-%d" % cookie))
+    trace = os.path.join(root, "made-%d.strace" % cookie)
+    home = os.path.join(root, "home-made-%d" % cookie)
+    kept = None
+    if cookie:
+        os.makedirs(os.path.join(home, ".config", "pulse"))
+        kept = os.path.join(home, ".config", "pulse", "cookie")
+        with open(kept, "wb") as f:
+            f.write(os.urandom(256))
+        before = (open(kept, "rb").read(), os.stat(kept).st_mtime_ns)
+    try:
+        p = Program(luminado, screen, server, root, "made-%d" % cookie,
+                    wrap=("strace", "-f", "-qq", "-o", trace, "-e", "trace=%file"))
+        try:
+            check(wait_for(lambda: our_stream(server), 15), tag + ": the stream is up")
+            p.set_box(1040, 525, "0.2")
+            p.set_box(1040, 565, "2")
+            p.start()
+            wait_for(lambda: False, 2)
+            p.quit()
+            check(p.ended(), tag + ": 終了 ends the program")
+        finally:
+            p.stop()
+        check(made(trace) == [], tag + ": nothing made by the run: %s" % made(trace)[:5])
+        if cookie:
+            check(files_in(home) == [kept], tag + ": HOME holds only the cookie")
+            check((open(kept, "rb").read(), os.stat(kept).st_mtime_ns) == before,
+                  tag + ": the user's cookie is untouched")
+        else:
+            check(files_in(home) == [], tag + ": nothing in HOME: %s" % files_in(home))
+    finally:
+        server.stop()
+
+
 SIGNALS = [("SIGTERM", signal.SIGTERM), ("SIGINT", signal.SIGINT), ("SIGHUP", signal.SIGHUP)]
 
 # Texts of the pace and count boxes, typed as a person or a paste would: none may end or hang
@@ -269,6 +329,8 @@ def main():
     screen = Screen(root)
     try:
         case_cookie_and_stream(luminado, screen, root)
+        case_nothing_made(luminado, screen, root, cookie=False)
+        case_nothing_made(luminado, screen, root, cookie=True)
         case_stalled_server(luminado, screen, root, "quit")
         case_stalled_server(luminado, screen, root, "close")
         case_stalled_server(luminado, screen, root, "quit", before_start=True)
