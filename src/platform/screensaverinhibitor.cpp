@@ -5,6 +5,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +21,22 @@ const auto Path = u"/org/freedesktop/ScreenSaver"_s;
 const auto Interface = u"org.freedesktop.ScreenSaver"_s;
 // A service that does not answer must not hold up the window for long.
 constexpr int TimeoutMs = 2000;
+// How long the window's end waits for the service, all told: 終了 must not wait on a service that
+// never answers. A hold it cannot give back in time ends with the program's connection to the
+// bus, as the service lets go of the holds of a client that has left.
+constexpr auto EndWait = std::chrono::milliseconds(40);
+
+// Waits for a call's answer until the deadline; whether it came.
+bool answered(const QDBusPendingCall &call, const QDeadlineTimer &deadline)
+{
+    // The answer is taken on the bus's own thread, so it arrives without this one's event loop.
+    while (!call.isFinished()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::usleep(500);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -27,16 +49,19 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(const QDBusConnection &bus, QObject *
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
     m_busy = false;
-    // The program may be ending: the hold is given back, and the service's answer waited
-    // for, while the process and its bus connection still live.
-    if (QDBusPendingCallWatcher *asking = m_asking) {
-        // This delivers finished(), which takes the cookie; the call after it then does nothing.
-        asking->waitForFinished();
-        inhibited(asking);
+    // The program may be ending: the hold is given back, and the service's answer waited for a
+    // moment, while the process and its bus connection still live.
+    const QDeadlineTimer deadline(EndWait);
+    if (QDBusPendingCallWatcher *asking = m_asking; asking && answered(*asking, deadline))
+        inhibited(asking); // takes the cookie
+    if (m_cookie) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(Service, Path, Interface, u"UnInhibit"_s);
+        message << *std::exchange(m_cookie, std::nullopt);
+        bus().call(message, QDBus::Block, int(std::max<qint64>(1, deadline.remainingTime())));
+    } else if (m_releasing) {
+        answered(*m_releasing, deadline);
     }
-    release();
-    if (m_releasing)
-        m_releasing->waitForFinished();
     delete m_releasing;
     m_releasing = nullptr;
 }

@@ -9,12 +9,14 @@
 class QDBusPendingCallWatcher;
 
 // Asks org.freedesktop.ScreenSaver on the session bus to hold the screen saver off while busy,
-// and lets it go when no longer busy or when destroyed. Where there is no bus or no such
-// service nothing happens, and nothing is said about it.
+// and lets it go when no longer busy or when destroyed; destroyed, it waits a few tens of
+// milliseconds at most for the service. Where there is no bus or no such service nothing
+// happens, and nothing is said about it.
 class ScreenSaverInhibitor : public QObject {
     Q_OBJECT
 public:
-    // Uses the session bus, connecting to it only when first busy.
+    // Uses the session bus, asked for when first busy: the program's start-up has connected to it
+    // by then, on a thread of its own while the window was built.
     explicit ScreenSaverInhibitor(QObject *parent = nullptr);
     ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent = nullptr);
     ~ScreenSaverInhibitor() override;

@@ -186,6 +186,28 @@ def case_stalled_server(luminado, screen, root, how, before_start=False):
         server.stop()
 
 
+def case_silent_screen_saver(luminado, screen, root):
+    """A screen saver service that takes the hold and never answers: 終了 does not wait on it.
+    The bound is far below the two seconds that the bus would wait for the answer."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    service = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "silentscreensaver.py")],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        check(service.stdout.readline().strip() == "ready", "the silent service is up")
+        p = Program(luminado, screen, None, root, "silent-saver")
+        try:
+            p.set_box(1040, 525, "0.2")
+            p.start()
+            check(service.stdout.readline().strip() == "Inhibit", "the hold was asked for")
+            p.quit()
+            check(p.ended(1.0), "終了 ends the program while the screen saver never answers")
+            check(p.process.returncode == 0, "with status 0 (%s)" % p.process.returncode)
+        finally:
+            p.stop()
+    finally:
+        stop_by_pid(service)
+
+
 def case_window_destroyed(luminado, screen, root):
     p = Program(luminado, screen, None, root, "destroyed")
     try:
@@ -334,6 +356,7 @@ def main():
         case_stalled_server(luminado, screen, root, "quit")
         case_stalled_server(luminado, screen, root, "close")
         case_stalled_server(luminado, screen, root, "quit", before_start=True)
+        case_silent_screen_saver(luminado, screen, root)
         case_window_destroyed(luminado, screen, root)
         case_server_restarted(luminado, screen, root)
         case_signals(luminado, screen, root)
