@@ -2,10 +2,12 @@
 #include "startup.h"
 
 #include "application.h"
+#include "commandline.h"
 #include "platform/bufferwarmup.h"
 #include "platform/firstframe.h"
 #include "platform/screensaverinhibitor.h"
 #include "platform/steadyclock.h"
+#include "platform/undrawablewindow.h"
 #include "platform/windowgonefilter.h"
 #include "sound/cueplayer.h"
 #include "typeset/face.h"
@@ -92,6 +94,15 @@ std::unique_ptr<Form1> Startup::window(std::function<void()> beep)
     // The screen must not blank while the learners are watching the board.
     QObject::connect(window.get(), &Form1::busyChanged, new ScreenSaverInhibitor(window.get()),
                      &ScreenSaverInhibitor::setBusy);
+    // A display of a depth that the raster engine cannot draw into leaves the window plain.
+    if (ties->buffer && UndrawableWindow::undrawable(*window)) {
+        PrintLine(stderr,
+                  InUsersLanguage(
+                      u"luminado: この画面の色数では描けないため、ウィンドウは空白のままです"_s,
+                      u"luminado: the window cannot be drawn at this display's "
+                      u"colour depth and stays blank"_s));
+        new UndrawableWindow(*window);
+    }
     // A window destroyed by another client ends the program as 終了 does.
     ties->gone.emplace(window.get(), [w = window.get()] { w->quit(); });
     ties.release()->setParent(window.get());

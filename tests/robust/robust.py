@@ -36,10 +36,10 @@ def check(ok, what):
 class Screen:
     """Xvfb on a display it picks itself (-noreset as in tests/xvfb.sh)."""
 
-    def __init__(self, root):
+    def __init__(self, root, size="1280x1024x24"):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten",
              "tcp", "-noreset"], pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -58,13 +58,16 @@ class Screen:
 class Program:
     """The program as a user starts it, with its own empty HOME."""
 
-    def __init__(self, luminado, screen, server, root, name, wrap=()):
+    def __init__(self, luminado, screen, server, root, name, wrap=(), bus=True):
         self.home = os.path.join(root, "home-" + name)
         os.makedirs(self.home, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=screen.name, HOME=self.home,
                         QT_QPA_PLATFORM="xcb")
         for var in ("WAYLAND_DISPLAY", "PULSE_PROP", "PULSE_COOKIE"):
             self.env.pop(var, None)
+        if not bus:
+            # No session bus, and none to be launched for it.
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(root, "no-bus")
         if server:
             self.env.update(XDG_RUNTIME_DIR=server.runtime, PULSE_SERVER=server.env["PULSE_SERVER"])
         else:
@@ -206,6 +209,66 @@ def case_silent_screen_saver(luminado, screen, root):
             p.stop()
     finally:
         stop_by_pid(service)
+
+
+def board_ink(program):
+    """Pixels of the board's yellow and of the question number's blue in the window."""
+    d = xdisplay.Display(program.env["DISPLAY"])
+    try:
+        window = d.create_resource_object("window", int(program.window))
+        g = window.get_geometry()
+        image = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+    finally:
+        d.close()
+    pixels = image.data
+    yellow = blue = 0
+    for i in range(0, len(pixels) - 3, 4):
+        b, gr, r = pixels[i], pixels[i + 1], pixels[i + 2]
+        yellow += (r, gr, b) == (255, 255, 128)
+        blue += (r, gr, b) == (0, 0, 255)
+    return yellow, blue
+
+
+def case_no_session_bus(luminado, screen, root):
+    """Start-up with no session bus at all: the window shows its board, and 終了 exits 0."""
+    p = Program(luminado, screen, None, root, "no-bus", bus=False)
+    try:
+        yellow, blue = 0, 0
+
+        def drawn():
+            nonlocal yellow, blue
+            yellow, blue = board_ink(p)
+            return yellow > 300000 and blue > 1000
+
+        check(wait_for(drawn, 10, 0.2),
+              "without a session bus the board is drawn (yellow %d, blue %d)" % (yellow, blue))
+        p.start()
+        wait_for(lambda: False, 0.5)
+        p.quit()
+        check(p.ended(), "without a session bus 終了 ends the program")
+        check(p.process.returncode == 0, "with status 0 (%s)" % p.process.returncode)
+    finally:
+        p.stop()
+
+
+def case_eight_bit_display(luminado, root):
+    """A display of 256 colours, which Qt's raster engine cannot draw into: no crash, 終了 exits."""
+    screen = Screen(root, "1280x1024x8")
+    try:
+        p = Program(luminado, screen, None, root, "depth8")
+        try:
+            p.set_box(1040, 525, "0.2")
+            p.start()
+            wait_for(lambda: False, 1.5)
+            check(p.process.poll() is None, "on an 8-bit display the drill runs (%s)"
+                  % p.process.returncode)
+            p.quit()
+            check(p.ended(), "on an 8-bit display 終了 ends the program")
+            check(p.process.returncode == 0, "with status 0 (%s)" % p.process.returncode)
+        finally:
+            p.stop()
+    finally:
+        screen.stop()
 
 
 def case_window_destroyed(luminado, screen, root):
@@ -357,6 +420,8 @@ def main():
         case_stalled_server(luminado, screen, root, "close")
         case_stalled_server(luminado, screen, root, "quit", before_start=True)
         case_silent_screen_saver(luminado, screen, root)
+        case_no_session_bus(luminado, screen, root)
+        case_eight_bit_display(luminado, root)
         case_window_destroyed(luminado, screen, root)
         case_server_restarted(luminado, screen, root)
         case_signals(luminado, screen, root)
