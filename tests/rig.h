@@ -108,6 +108,29 @@ struct Rig {
             nullptr);
     }
 
+    // Pushes question and runs it to its end, the trace started afresh with it: what the test set
+    // up beforehand is not in it. Says what went wrong with the scripted draws (see scriptTrouble).
+    QString ask(Task (*question)(Drill &))
+    {
+        trace.clear();
+        drill.runs.push(question(drill));
+        clock.runUntilIdle();
+        return scriptTrouble();
+    }
+
+    // Nothing once the drill is idle, having used up the scripted draws and asked for none more;
+    // else what is wrong.
+    QString scriptTrouble() const
+    {
+        if (!drill.runs.idle())
+            return QStringLiteral("the drill is still running");
+        if (!draws.empty())
+            return QStringLiteral("%1 scripted draws are left").arg(draws.size());
+        if (drewTooOften)
+            return QStringLiteral("more draws than the script were asked for");
+        return {};
+    }
+
     // A stuck source: every draw from now on gives v, and is counted in stuckDraws.
     void stickAt(float v)
     {
@@ -118,8 +141,12 @@ struct Rig {
     }
     int stuckDraws = 0;
 
+    bool traceDraws = false; // each draw is "draw" in the trace
+
     float draw()
     {
+        if (traceDraws)
+            trace << QStringLiteral("draw");
         if (draws.empty()) {
             if (fallback)
                 return fallback();
@@ -139,6 +166,32 @@ struct Rig {
     float left(Slot s) const { return drill.board.left(s); }
     bool visible(Slot s) const { return drill.board.visible(s); }
 };
+
+// Draws from a script that show in the trace among the cues and waits, and the moment the answer
+// line is written. A script that runs out is the test's fault; the spare draws that follow let
+// any redraw end.
+struct TracingRig : Rig {
+    explicit TracingRig(const QList<float> &script)
+    {
+        draws.assign(script.begin(), script.end());
+        traceDraws = true;
+        fallback = [this] {
+            drewTooOften = true;
+            return (++spare % 2) != 0 ? 0.1f : 0.5f;
+        };
+        QObject::connect(&drill.board, &Board::changed, [this](Slot s) {
+            if (s == Slot::Label4_0 && !drill.board.caption(s).isEmpty())
+                trace << QStringLiteral("answer");
+        });
+    }
+    int spare = 0;
+};
+
+// The signed value of a text the board shows after a fixed head: "-" and full-width digits.
+inline int ShownValue(const QString &text, qsizetype head)
+{
+    return int(TextValue(QStringView(text).mid(head)));
+}
 
 // The answer slots as a question leaves them: the answer line, and the stacked fraction's
 // numerator and denominator at their Lefts, or both labels hidden when there is no fraction.
