@@ -77,6 +77,15 @@ struct FakeControls final : Controls {
     int16_t Check2() const override { return check2; }
 };
 
+// A Number in a failed comparison: its kind and value.
+template <> inline char *QTest::toString(const Number &n)
+{
+    static constexpr const char *Kinds[] = {"int16", "int32", "float", "double"};
+    const QByteArray text =
+        QByteArray(Kinds[n.index()]) + ' ' + QByteArray::number(ToDouble(n), 'g', 17);
+    return qstrdup(text.constData());
+}
+
 // The largest value a draw can take.
 inline constexpr float LargestDraw = SeededRandom::Largest;
 
@@ -224,4 +233,31 @@ inline void CompareYAnswer(const Rig &rig, const QString &cell, bool negative)
     CompareAnswerSlots(rig, negative ? QStringLiteral(" ｙ = -－") : QStringLiteral(" ｙ = －"),
                        {WideDigits(parts[0].toInt()), WideDigits(parts[1].toInt())},
                        negative ? 885.0f : 835.0f, negative ? 930.0f : 880.0f);
+}
+
+// The formula a direct y-value question leaves: with lefts (its numerator's and denominator's),
+// a unit fraction ±1/d kept as ConstantA 0, FracNum ±1 and FracDen d, with "1" over d shown;
+// without, a whole constant kept as a single, the fraction's labels hidden, and FracNum and
+// FracDen as the test left them beforehand (7 as an int32, 9 as a double).
+inline void CompareDirectYFormula(const Rig &rig, double constant, int fracNum,
+                                  const QList<float> &lefts, const QString &denominator)
+{
+    const bool fraction = !lefts.isEmpty();
+    QCOMPARE(rig.visible(Slot::Label2_1), fraction);
+    QCOMPARE(rig.visible(Slot::Label2_2), fraction);
+    if (fraction) {
+        // Each compared with its kind: a Number equals another of the same kind only.
+        QCOMPARE(rig.drill.ConstantA, Number(int16_t(0)));
+        QCOMPARE(rig.drill.FracNum, Number(int16_t(fracNum)));
+        QVERIFY(std::holds_alternative<float>(rig.drill.FracDen));
+        QCOMPARE(WideText(rig.drill.FracDen), denominator);
+        QCOMPARE(rig.caption(Slot::Label2_1), QStringLiteral("1")); // the half-width one
+        QCOMPARE(rig.caption(Slot::Label2_2), denominator);
+        QCOMPARE(rig.left(Slot::Label2_1), lefts[0]);
+        QCOMPARE(rig.left(Slot::Label2_2), lefts[1]);
+    } else {
+        QCOMPARE(rig.drill.ConstantA, Number(float(constant)));
+        QCOMPARE(rig.drill.FracNum, Number(int32_t(7)));
+        QCOMPARE(rig.drill.FracDen, Number(9.0));
+    }
 }

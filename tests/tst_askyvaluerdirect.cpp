@@ -149,28 +149,7 @@ void TestAskYValueRDirect::question()
              (QStringList{prompt, prompt + u"・"_s, prompt + u"・・"_s, prompt + u"・・"_s}));
     QCOMPARE(rig.lineAtWait, (QStringList{line, line, line, line}));
 
-    const bool fraction = !lefts.isEmpty();
-    QCOMPARE(rig.visible(Slot::Label2_1), fraction);
-    QCOMPARE(rig.visible(Slot::Label2_2), fraction);
-    if (fraction) {
-        QVERIFY(std::holds_alternative<int16_t>(rig.drill.ConstantA));
-        QCOMPARE(std::get<int16_t>(rig.drill.ConstantA), int16_t(0));
-        QVERIFY(std::holds_alternative<int16_t>(rig.drill.FracNum));
-        QCOMPARE(std::get<int16_t>(rig.drill.FracNum), int16_t(fracNum));
-        QVERIFY(std::holds_alternative<float>(rig.drill.FracDen));
-        QCOMPARE(WideText(rig.drill.FracDen), denominator);
-        QCOMPARE(rig.caption(Slot::Label2_1), u"1"_s); // the half-width one
-        QCOMPARE(rig.caption(Slot::Label2_2), denominator);
-        QCOMPARE(rig.left(Slot::Label2_1), lefts[0]);
-        QCOMPARE(rig.left(Slot::Label2_2), lefts[1]);
-    } else {
-        QVERIFY(std::holds_alternative<float>(rig.drill.ConstantA));
-        QCOMPARE(ToDouble(rig.drill.ConstantA), constant);
-        QVERIFY(std::holds_alternative<int32_t>(rig.drill.FracNum));
-        QCOMPARE(ToDouble(rig.drill.FracNum), 7.0);
-        QVERIFY(std::holds_alternative<double>(rig.drill.FracDen));
-        QCOMPARE(ToDouble(rig.drill.FracDen), 9.0);
-    }
+    CompareDirectYFormula(rig, constant, fracNum, lefts, denominator);
     QVERIFY(std::holds_alternative<float>(rig.drill.ValueX));
     QCOMPARE(ToDouble(rig.drill.ValueX), x);
     QCOMPARE(rig.drill.LastValueX, int16_t(-3));
