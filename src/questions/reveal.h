@@ -16,7 +16,7 @@ Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView st
 // sounded.
 enum class OpeningCue {
     Sound,   // a question line: the reveal's own cue, then the first wait
-    Sounded, // a prompt: the caller's cue came before the prompt was written
+    Sounded, // a prompt: the caller has sounded it already
 };
 
 // Three reveal steps of a caption written already: a wait after the opening cue, then twice a
