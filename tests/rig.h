@@ -77,6 +77,15 @@ struct FakeControls final : Controls {
     int16_t Check2() const override { return check2; }
 };
 
+// A Number in a failed comparison: its kind and value.
+template <> inline char *QTest::toString(const Number &n)
+{
+    static constexpr const char *Kinds[] = {"int16", "int32", "float", "double"};
+    const QByteArray text =
+        QByteArray(Kinds[n.index()]) + ' ' + QByteArray::number(ToDouble(n), 'g', 17);
+    return qstrdup(text.constData());
+}
+
 // The largest value a draw can take.
 inline constexpr float LargestDraw = SeededRandom::Largest;
 
@@ -108,6 +117,29 @@ struct Rig {
             nullptr);
     }
 
+    // Pushes question and runs it to its end, the trace started afresh with it: what the test set
+    // up beforehand is not in it. Says what went wrong with the scripted draws (see scriptTrouble).
+    QString ask(Task (*question)(Drill &))
+    {
+        trace.clear();
+        drill.runs.push(question(drill));
+        clock.runUntilIdle();
+        return scriptTrouble();
+    }
+
+    // Nothing once the drill is idle, having used up the scripted draws and asked for none more;
+    // else what is wrong.
+    QString scriptTrouble() const
+    {
+        if (!drill.runs.idle())
+            return QStringLiteral("the drill is still running");
+        if (!draws.empty())
+            return QStringLiteral("%1 scripted draws are left").arg(draws.size());
+        if (drewTooOften)
+            return QStringLiteral("more draws than the script were asked for");
+        return {};
+    }
+
     // A stuck source: every draw from now on gives v, and is counted in stuckDraws.
     void stickAt(float v)
     {
@@ -118,8 +150,12 @@ struct Rig {
     }
     int stuckDraws = 0;
 
+    bool traceDraws = false; // each draw is "draw" in the trace
+
     float draw()
     {
+        if (traceDraws)
+            trace << QStringLiteral("draw");
         if (draws.empty()) {
             if (fallback)
                 return fallback();
@@ -139,6 +175,32 @@ struct Rig {
     float left(Slot s) const { return drill.board.left(s); }
     bool visible(Slot s) const { return drill.board.visible(s); }
 };
+
+// Draws from a script that show in the trace among the cues and waits, and the moment the answer
+// line is written. A script that runs out is the test's fault; the spare draws that follow let
+// any redraw end.
+struct TracingRig : Rig {
+    explicit TracingRig(const QList<float> &script)
+    {
+        draws.assign(script.begin(), script.end());
+        traceDraws = true;
+        fallback = [this] {
+            drewTooOften = true;
+            return (++spare % 2) != 0 ? 0.1f : 0.5f;
+        };
+        QObject::connect(&drill.board, &Board::changed, [this](Slot s) {
+            if (s == Slot::Label4_0 && !drill.board.caption(s).isEmpty())
+                trace << QStringLiteral("answer");
+        });
+    }
+    int spare = 0;
+};
+
+// The signed value of a text the board shows after a fixed head: "-" and full-width digits.
+inline int ShownValue(const QString &text, qsizetype head)
+{
+    return int(TextValue(QStringView(text).mid(head)));
+}
 
 // The answer slots as a question leaves them: the answer line, and the stacked fraction's
 // numerator and denominator at their Lefts, or both labels hidden when there is no fraction.
@@ -171,4 +233,31 @@ inline void CompareYAnswer(const Rig &rig, const QString &cell, bool negative)
     CompareAnswerSlots(rig, negative ? QStringLiteral(" ｙ = -－") : QStringLiteral(" ｙ = －"),
                        {WideDigits(parts[0].toInt()), WideDigits(parts[1].toInt())},
                        negative ? 885.0f : 835.0f, negative ? 930.0f : 880.0f);
+}
+
+// The formula a direct y-value question leaves: with lefts (its numerator's and denominator's),
+// a unit fraction ±1/d kept as ConstantA 0, FracNum ±1 and FracDen d, with "1" over d shown;
+// without, a whole constant kept as a single, the fraction's labels hidden, and FracNum and
+// FracDen as the test left them beforehand (7 as an int32, 9 as a double).
+inline void CompareDirectYFormula(const Rig &rig, double constant, int fracNum,
+                                  const QList<float> &lefts, const QString &denominator)
+{
+    const bool fraction = !lefts.isEmpty();
+    QCOMPARE(rig.visible(Slot::Label2_1), fraction);
+    QCOMPARE(rig.visible(Slot::Label2_2), fraction);
+    if (fraction) {
+        // Each compared with its kind: a Number equals another of the same kind only.
+        QCOMPARE(rig.drill.ConstantA, Number(int16_t(0)));
+        QCOMPARE(rig.drill.FracNum, Number(int16_t(fracNum)));
+        QVERIFY(std::holds_alternative<float>(rig.drill.FracDen));
+        QCOMPARE(WideText(rig.drill.FracDen), denominator);
+        QCOMPARE(rig.caption(Slot::Label2_1), QStringLiteral("1")); // the half-width one
+        QCOMPARE(rig.caption(Slot::Label2_2), denominator);
+        QCOMPARE(rig.left(Slot::Label2_1), lefts[0]);
+        QCOMPARE(rig.left(Slot::Label2_2), lefts[1]);
+    } else {
+        QCOMPARE(rig.drill.ConstantA, Number(float(constant)));
+        QCOMPARE(rig.drill.FracNum, Number(int32_t(7)));
+        QCOMPARE(rig.drill.FracDen, Number(9.0));
+    }
 }

@@ -66,11 +66,7 @@ void TestAskConstantDirect::question()
     Rig rig;
     rig.draws.assign(draws.begin(), draws.end());
     rig.controls.check1 = answers ? 1 : 0;
-    rig.drill.runs.push(AskConstantDirect(rig.drill));
-    rig.clock.runUntilIdle();
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskConstantDirect), QString());
 
     QCOMPARE(rig.trace, (QStringList{u"cue"_s, u"wait 1000"_s, u"cue"_s, u"wait 1000"_s, u"cue"_s,
                                      u"wait 1000"_s, u"wait 1000"_s}));

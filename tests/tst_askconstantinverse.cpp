@@ -69,11 +69,7 @@ void TestAskConstantInverse::question()
 
     rig.draws.assign(draws.begin(), draws.end());
     rig.controls.check1 = answers ? 1 : 0;
-    rig.drill.runs.push(AskConstantInverse(rig.drill));
-    rig.clock.runUntilIdle();
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskConstantInverse), QString());
 
     QCOMPARE(rig.trace, (QStringList{u"cue"_s, u"wait 1000"_s, u"cue"_s, u"wait 1000"_s, u"cue"_s,
                                      u"wait 1000"_s, u"wait 1000"_s}));

@@ -123,11 +123,7 @@ void TestAskFormulaDirect::question()
 
     rig.draws.assign(draws.begin(), draws.end());
     rig.controls.check1 = answers ? 1 : 0;
-    rig.drill.runs.push(AskFormulaDirect(rig.drill));
-    rig.clock.runUntilIdle();
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskFormulaDirect), QString());
 
     // The whole line stands before the first cue.
     const qsizetype firstCue = rig.trace.indexOf(u"cue"_s);

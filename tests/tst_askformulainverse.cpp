@@ -102,11 +102,7 @@ void TestAskFormulaInverse::question()
 
     rig.draws.assign(draws.begin(), draws.end());
     rig.controls.check1 = answers ? 1 : 0;
-    rig.drill.runs.push(AskFormulaInverse(rig.drill));
-    rig.clock.runUntilIdle();
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskFormulaInverse), QString());
 
     // The whole line stands before the first cue; each further dot comes before its cue.
     const qsizetype firstCue = rig.trace.indexOf(u"cue"_s);

@@ -1,5 +1,6 @@
 // 比例 / ｙの値f with scripted draws: the formula drawn at the first question of a run and kept
-// after it, an x that never repeats the previous magnitude, and the lowest-terms answers.
+// after it, an x that never repeats the previous magnitude, and its answers (every lowest-terms
+// answer of DirectYAnswer is in tst_answers).
 #include "questions/questions.h"
 #include "rig.h"
 #include "run/drillrun.h"
@@ -13,38 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Draws from a script that show in the trace among the cues and waits, and the moment the answer
-// line is written. A script that runs out is the test's fault; the spare draws that follow let
-// any redraw end.
-struct ScriptRig : Rig {
-    std::deque<float> script;
-    int spare = 0;
-
-    explicit ScriptRig(const QList<float> &scripted) : script(scripted.begin(), scripted.end())
-    {
-        fallback = [this] {
-            trace << u"draw"_s;
-            if (script.empty()) {
-                drewTooOften = true;
-                return (++spare % 2) != 0 ? 0.1f : 0.5f;
-            }
-            const float v = script.front();
-            script.pop_front();
-            return v;
-        };
-        QObject::connect(&drill.board, &Board::changed, [this](Slot s) {
-            if (s == Slot::Label4_0 && !drill.board.caption(s).isEmpty())
-                trace << u"answer"_s;
-        });
-    }
-    void ask()
-    {
-        trace.clear(); // what the test set up beforehand
-        drill.runs.push(AskYValueFDirect(drill));
-        clock.runUntilIdle();
-    }
-};
 
 // One question's trace: the draws of the formula (if any), its cue, the draws of x, the waits.
 QStringList expectedTrace(int formulaDraws, int xDraws, bool answered)
@@ -67,14 +36,10 @@ QStringList promptSteps(const QString &prompt)
     return {prompt, prompt + u"・"_s, prompt + u"・・"_s, prompt + u"・・"_s};
 }
 
-// The draw that gives x = m, or the denominator d, from floor(r * 7) and floor(r * 4 + 2).
+// The draw that gives x = m, from floor(r * 7).
 float drawForX(int m)
 {
     return (float(m) + 0.5f) / 7;
-}
-float drawForDen(int d)
-{
-    return (float(d - 2) + 0.5f) / 4;
 }
 
 } // namespace
@@ -84,8 +49,6 @@ class TestAskYValueFDirect : public QObject {
 private Q_SLOTS:
     void firstQuestion_data();
     void firstQuestion();
-    void fractionInLowestTerms_data();
-    void fractionInLowestTerms();
     void laterQuestionKeepsTheFormula();
     void runKeepsItsFormulaAndTheNextDrawsAnew();
     void lastValueXIsWrittenAtTheVeryEnd();
@@ -191,7 +154,7 @@ void TestAskYValueFDirect::firstQuestion()
     QFETCH(QStringList, answerFraction);
     QFETCH(QList<float>, answerLefts);
 
-    ScriptRig rig(draws);
+    TracingRig rig(draws);
     rig.controls.check1 = answers ? 1 : 0;
     rig.drill.QuestionNo = 1;
     rig.drill.LastValueX = int16_t(lastX);
@@ -202,36 +165,13 @@ void TestAskYValueFDirect::firstQuestion()
     rig.drill.board.setCaption(Slot::Label4_0, u" ｙ = －"_s);
     rig.drill.board.show(Slot::Label4_1);
     rig.drill.board.show(Slot::Label4_2);
-    rig.ask();
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.script.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskYValueFDirect), QString());
 
     QCOMPARE(rig.trace, expectedTrace(3, int(draws.size()) - 3, answers));
     QCOMPARE(rig.promptAtWait, promptSteps(prompt));
     QCOMPARE(rig.lineAtWait, (QStringList{line, line, line, line}));
 
-    const bool fraction = !lefts.isEmpty();
-    QCOMPARE(rig.visible(Slot::Label2_1), fraction);
-    QCOMPARE(rig.visible(Slot::Label2_2), fraction);
-    if (fraction) {
-        QVERIFY(std::holds_alternative<int16_t>(rig.drill.ConstantA));
-        QCOMPARE(std::get<int16_t>(rig.drill.ConstantA), int16_t(0));
-        QVERIFY(std::holds_alternative<int16_t>(rig.drill.FracNum));
-        QCOMPARE(std::get<int16_t>(rig.drill.FracNum), int16_t(fracNum));
-        QVERIFY(std::holds_alternative<float>(rig.drill.FracDen));
-        QCOMPARE(WideText(rig.drill.FracDen), denominator);
-        QCOMPARE(rig.caption(Slot::Label2_1), u"1"_s); // the half-width one
-        QCOMPARE(rig.caption(Slot::Label2_2), denominator);
-        QCOMPARE(rig.left(Slot::Label2_1), lefts[0]);
-        QCOMPARE(rig.left(Slot::Label2_2), lefts[1]);
-    } else {
-        QVERIFY(std::holds_alternative<float>(rig.drill.ConstantA));
-        QCOMPARE(ToDouble(rig.drill.ConstantA), constant);
-        QVERIFY(std::holds_alternative<int32_t>(rig.drill.FracNum));
-        QVERIFY(std::holds_alternative<double>(rig.drill.FracDen));
-        QCOMPARE(ToDouble(rig.drill.FracDen), 9.0);
-    }
+    CompareDirectYFormula(rig, constant, fracNum, lefts, denominator);
     QVERIFY(std::holds_alternative<float>(rig.drill.ValueX));
     QCOMPARE(ToDouble(rig.drill.ValueX), double(x));
     QCOMPARE(rig.drill.LastValueX, int16_t(x));
@@ -240,55 +180,9 @@ void TestAskYValueFDirect::firstQuestion()
     CompareAnswerSlots(rig, answer, answerFraction, answerLefts.value(0), answerLefts.value(1));
 }
 
-void TestAskYValueFDirect::fractionInLowestTerms_data()
-{
-    QTest::addColumn<int>("m");
-    QTest::addColumn<int>("d");
-    QTest::addColumn<bool>("negativeX");
-    QTest::addColumn<QString>("cell");
-
-    // |y| = m/d for the constant -1/d, in lowest terms.
-    const char *const cells[7][4] = {
-        {"0", "0", "0", "0"},       {"1/2", "1/3", "1/4", "1/5"}, {"1", "2/3", "1/2", "2/5"},
-        {"3/2", "1", "3/4", "3/5"}, {"2", "4/3", "1", "4/5"},     {"5/2", "5/3", "5/4", "1"},
-        {"3", "2", "3/2", "6/5"},
-    };
-    for (int m = 0; m <= 6; ++m) {
-        for (int d = 2; d <= 5; ++d) {
-            for (bool negativeX : {false, true}) {
-                const QByteArray name = (negativeX ? "-" : "") + QByteArray::number(m) + " x -1/" +
-                                        QByteArray::number(d);
-                QTest::newRow(name.constData())
-                    << m << d << negativeX << QString::fromLatin1(cells[m][d - 2]);
-            }
-        }
-    }
-}
-
-void TestAskYValueFDirect::fractionInLowestTerms()
-{
-    QFETCH(int, m);
-    QFETCH(int, d);
-    QFETCH(bool, negativeX);
-    QFETCH(QString, cell);
-
-    ScriptRig rig({0.7f, 0.0f, drawForDen(d), drawForX(m), negativeX ? 0.0f : 0.5f});
-    rig.controls.check1 = 1;
-    rig.drill.QuestionNo = 1;
-    rig.drill.LastValueX = 12; // excludes none of 0..6
-    rig.ask();
-    QVERIFY(rig.script.empty());
-    QCOMPARE(ToDouble(rig.drill.FracDen), double(d));
-    QCOMPARE(ToDouble(rig.drill.FracNum), -1.0);
-    QCOMPARE(ToDouble(rig.drill.ValueX), negativeX ? -double(m) : double(m));
-
-    const bool negative = !negativeX && m != 0; // the constant is negative
-    CompareYAnswer(rig, cell, negative);
-}
-
 void TestAskYValueFDirect::laterQuestionKeepsTheFormula()
 {
-    ScriptRig rig({drawForX(2), drawForX(6), 0.5f}); // 2 again, then 6
+    TracingRig rig({drawForX(2), drawForX(6), 0.5f}); // 2 again, then 6
     rig.controls.check1 = 1;
     Drill &d = rig.drill;
     Board &b = d.board;
@@ -313,8 +207,7 @@ void TestAskYValueFDirect::laterQuestionKeepsTheFormula()
     QVERIFY(!rig.visible(Slot::Label4_1));
     QVERIFY(!rig.visible(Slot::Label4_2));
     rig.clock.runUntilIdle();
-    QVERIFY(rig.script.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.scriptTrouble(), QString());
     QCOMPARE(rig.trace, expectedTrace(0, 3, true));
     QCOMPARE(rig.promptAtWait, promptSteps(u"χ = ６ のとき ・"_s));
 
@@ -332,7 +225,7 @@ void TestAskYValueFDirect::laterQuestionKeepsTheFormula()
 
 void TestAskYValueFDirect::runKeepsItsFormulaAndTheNextDrawsAnew()
 {
-    ScriptRig rig({
+    TracingRig rig({
         // First run: 2, then x 2, 3 (after a 2 drawn again), 0 (after a 3 drawn again).
         0.5f,
         0.2f,
@@ -372,8 +265,7 @@ void TestAskYValueFDirect::runKeepsItsFormulaAndTheNextDrawsAnew()
     rig.controls.combo2 = u"2"_s;
     rig.drill.runs.push(DrillRun(rig.drill));
     rig.clock.runUntilIdle();
-    QVERIFY(rig.script.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.scriptTrouble(), QString());
     QCOMPARE(rig.lineAtWait.mid(12), QStringList(8, u"ｙ = -－χ"_s));
     QCOMPARE(rig.promptAtWait.mid(12, 4), promptSteps(u"χ = ４ のとき ・"_s));
     QCOMPARE(rig.promptAtWait.mid(16, 4), promptSteps(u"χ = -１ のとき ・"_s));
@@ -388,7 +280,7 @@ void TestAskYValueFDirect::runKeepsItsFormulaAndTheNextDrawsAnew()
 
 void TestAskYValueFDirect::lastValueXIsWrittenAtTheVeryEnd()
 {
-    ScriptRig rig({0.5f, 0.35f, 0.9f, drawForX(5), 0.1f}); // 3 at x -5
+    TracingRig rig({0.5f, 0.35f, 0.9f, drawForX(5), 0.1f}); // 3 at x -5
     rig.drill.QuestionNo = 1;
     rig.drill.LastValueX = 3;
     rig.drill.runs.push(AskYValueFDirect(rig.drill));
@@ -401,7 +293,7 @@ void TestAskYValueFDirect::lastValueXIsWrittenAtTheVeryEnd()
 
     // It is the x in the drill's state at that moment: a run started during the last wait may
     // have left another question's there.
-    ScriptRig nested({0.5f, 0.35f, 0.9f, drawForX(5), 0.1f});
+    TracingRig nested({0.5f, 0.35f, 0.9f, drawForX(5), 0.1f});
     nested.drill.QuestionNo = 1;
     nested.drill.runs.push(AskYValueFDirect(nested.drill));
     nested.clock.advance(3000);

@@ -17,12 +17,6 @@ namespace {
 const QStringList QuestionTrace{u"cue"_s, u"wait 1000"_s, u"cue"_s,      u"wait 1000"_s,
                                 u"cue"_s, u"wait 1000"_s, u"wait 1000"_s};
 
-// The signed value of a text the board shows after a fixed head: "-" and full-width digits.
-int shownValue(const QString &text, qsizetype head)
-{
-    return int(TextValue(QStringView(text).mid(head)));
-}
-
 // The formula a first question of row 4 with a = -9 leaves on the board.
 void formulaOfMinusNine(Rig &rig)
 {
@@ -175,9 +169,7 @@ void TestAskYValueFInverse::firstQuestion()
         rig.clock.advance(*rig.clock.deadline - rig.clock.t);
     }
     QCOMPARE(stops, 4);
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.scriptTrouble(), QString());
 
     QCOMPARE(rig.trace, QuestionTrace);
     const QString full = prompt + u"・・"_s;
@@ -220,10 +212,7 @@ void TestAskYValueFInverse::laterQuestionsKeepTheFormula()
     rig.controls.check1 = 1;
     // No draws for the formula: x = 6 of row 4 again, then x = 3, made negative.
     rig.draws = {0.4f, 0.2f, 0.0f};
-    rig.drill.runs.push(AskYValueFInverse(rig.drill));
-    rig.clock.runUntilIdle();
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskYValueFInverse), QString());
 
     QCOMPARE(rig.trace, QuestionTrace);
     QCOMPARE(rig.caption(Slot::Label2_0), u"ｙ = -－"_s);
@@ -308,8 +297,7 @@ void TestAskYValueFInverse::runsKeepOneFormulaAndCarryTheLastX()
     rig.trace.clear();
     rig.drill.runs.push(DrillRun(rig.drill));
     rig.clock.runUntilIdle();
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.scriptTrouble(), QString());
     QCOMPARE(rig.trace, QuestionTrace);
     QCOMPARE(rig.caption(Slot::Label2_0), u"ｙ = -－"_s);
     QCOMPARE(rig.caption(Slot::Label2_1), u"１２"_s);
@@ -349,7 +337,7 @@ void TestAskYValueFInverse::neverRepeatsTheLastMagnitudeOverManySeededRuns()
             }
             QCOMPARE(a, runA);
             QCOMPARE(rig.drill.TableRow, runRow);
-            const int x = shownValue(rig.caption(Slot::Label3), 4);
+            const int x = ShownValue(rig.caption(Slot::Label3), 4);
             QVERIFY(std::abs(x) != std::abs(previous));
             QCOMPARE(rig.drill.LastValueX, int16_t(x));
             previous = x;
@@ -365,7 +353,7 @@ void TestAskYValueFInverse::neverRepeatsTheLastMagnitudeOverManySeededRuns()
                 QCOMPARE(std::gcd(yNumerator, yDenominator), 1);
             } else {
                 QVERIFY(!rig.visible(Slot::Label4_1));
-                yNumerator = shownValue(answer, 5);
+                yNumerator = ShownValue(answer, 5);
             }
             QVERIFY(x != 0);
             QCOMPARE(yNumerator * x, a * yDenominator);

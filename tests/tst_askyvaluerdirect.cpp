@@ -1,5 +1,6 @@
-// 比例 / ｙの値R with scripted draws: one row per branch, the lowest-terms answers, the answer
-// read back after the reveal, and many seeded questions checked against their arithmetic.
+// 比例 / ｙの値R with scripted draws: one row per branch, the answer read back after the reveal,
+// and many seeded questions checked against their arithmetic (every lowest-terms answer of
+// DirectYAnswer is in tst_answers).
 #include "questions/questions.h"
 #include "rig.h"
 
@@ -15,38 +16,6 @@ Q_DECLARE_METATYPE(Number)
 
 namespace {
 
-// Draws from a script that show in the trace among the cues and waits, and the moment the answer
-// line is written. A script that runs out is the test's fault; the spare draws that follow let
-// any redraw end.
-struct ScriptRig : Rig {
-    std::deque<float> script;
-    int spare = 0;
-
-    explicit ScriptRig(const QList<float> &scripted) : script(scripted.begin(), scripted.end())
-    {
-        fallback = [this] {
-            trace << u"draw"_s;
-            if (script.empty()) {
-                drewTooOften = true;
-                return (++spare % 2) != 0 ? 0.1f : 0.5f;
-            }
-            const float v = script.front();
-            script.pop_front();
-            return v;
-        };
-        QObject::connect(&drill.board, &Board::changed, [this](Slot s) {
-            if (s == Slot::Label4_0 && !drill.board.caption(s).isEmpty())
-                trace << u"answer"_s;
-        });
-    }
-    void ask()
-    {
-        trace.clear(); // what the test set up beforehand
-        drill.runs.push(AskYValueRDirect(drill));
-        clock.runUntilIdle();
-    }
-};
-
 QStringList expectedTrace(bool answered)
 {
     QStringList t;
@@ -59,14 +28,10 @@ QStringList expectedTrace(bool answered)
     return t;
 }
 
-// The draw that gives x = m, or the denominator d, from floor(r * 7) and floor(r * 4 + 2).
+// The draw that gives x = m, from floor(r * 7).
 float drawForX(int m)
 {
     return (float(m) + 0.5f) / 7;
-}
-float drawForDen(int d)
-{
-    return (float(d - 2) + 0.5f) / 4;
 }
 
 } // namespace
@@ -76,8 +41,6 @@ class TestAskYValueRDirect : public QObject {
 private Q_SLOTS:
     void question_data();
     void question();
-    void fractionInLowestTerms_data();
-    void fractionInLowestTerms();
     void answerFollowsCheck1AtItsStep_data();
     void answerFollowsCheck1AtItsStep();
     void answerReadsTheQuestionBack_data();
@@ -169,7 +132,7 @@ void TestAskYValueRDirect::question()
     QFETCH(QStringList, answerFraction);
     QFETCH(QList<float>, answerLefts);
 
-    ScriptRig rig(draws);
+    TracingRig rig(draws);
     rig.controls.check1 = answers ? 1 : 0;
     // Left by earlier questions: a whole constant leaves them as they are.
     rig.drill.FracNum = int32_t(7);
@@ -179,87 +142,20 @@ void TestAskYValueRDirect::question()
     // What an earlier question of another kind left on the answer slots.
     rig.drill.board.setCaption(Slot::Label4_0, u"     ５"_s);
     rig.drill.board.setCaption(Slot::Label4_1, u"1"_s);
-    rig.ask();
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.script.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.ask(AskYValueRDirect), QString());
 
     QCOMPARE(rig.trace, expectedTrace(answers));
     QCOMPARE(rig.promptAtWait,
              (QStringList{prompt, prompt + u"・"_s, prompt + u"・・"_s, prompt + u"・・"_s}));
     QCOMPARE(rig.lineAtWait, (QStringList{line, line, line, line}));
 
-    const bool fraction = !lefts.isEmpty();
-    QCOMPARE(rig.visible(Slot::Label2_1), fraction);
-    QCOMPARE(rig.visible(Slot::Label2_2), fraction);
-    if (fraction) {
-        QVERIFY(std::holds_alternative<int16_t>(rig.drill.ConstantA));
-        QCOMPARE(std::get<int16_t>(rig.drill.ConstantA), int16_t(0));
-        QVERIFY(std::holds_alternative<int16_t>(rig.drill.FracNum));
-        QCOMPARE(std::get<int16_t>(rig.drill.FracNum), int16_t(fracNum));
-        QVERIFY(std::holds_alternative<float>(rig.drill.FracDen));
-        QCOMPARE(WideText(rig.drill.FracDen), denominator);
-        QCOMPARE(rig.caption(Slot::Label2_1), u"1"_s); // the half-width one
-        QCOMPARE(rig.caption(Slot::Label2_2), denominator);
-        QCOMPARE(rig.left(Slot::Label2_1), lefts[0]);
-        QCOMPARE(rig.left(Slot::Label2_2), lefts[1]);
-    } else {
-        QVERIFY(std::holds_alternative<float>(rig.drill.ConstantA));
-        QCOMPARE(ToDouble(rig.drill.ConstantA), constant);
-        QVERIFY(std::holds_alternative<int32_t>(rig.drill.FracNum));
-        QCOMPARE(ToDouble(rig.drill.FracNum), 7.0);
-        QVERIFY(std::holds_alternative<double>(rig.drill.FracDen));
-        QCOMPARE(ToDouble(rig.drill.FracDen), 9.0);
-    }
+    CompareDirectYFormula(rig, constant, fracNum, lefts, denominator);
     QVERIFY(std::holds_alternative<float>(rig.drill.ValueX));
     QCOMPARE(ToDouble(rig.drill.ValueX), x);
     QCOMPARE(rig.drill.LastValueX, int16_t(-3));
     QCOMPARE(rig.drill.QuestionNo, int64_t(4));
 
     CompareAnswerSlots(rig, answer, answerFraction, answerLefts.value(0), answerLefts.value(1));
-}
-
-void TestAskYValueRDirect::fractionInLowestTerms_data()
-{
-    QTest::addColumn<int>("m");
-    QTest::addColumn<int>("d");
-    QTest::addColumn<bool>("negativeX");
-    QTest::addColumn<QString>("cell");
-
-    // |y| = m/d for the constant +1/d, in lowest terms.
-    const char *const cells[7][4] = {
-        {"0", "0", "0", "0"},       {"1/2", "1/3", "1/4", "1/5"}, {"1", "2/3", "1/2", "2/5"},
-        {"3/2", "1", "3/4", "3/5"}, {"2", "4/3", "1", "4/5"},     {"5/2", "5/3", "5/4", "1"},
-        {"3", "2", "3/2", "6/5"},
-    };
-    for (int m = 0; m <= 6; ++m) {
-        for (int d = 2; d <= 5; ++d) {
-            for (bool negativeX : {false, true}) {
-                const QByteArray name = (negativeX ? "-" : "") + QByteArray::number(m) + " x 1/" +
-                                        QByteArray::number(d);
-                QTest::newRow(name.constData())
-                    << m << d << negativeX << QString::fromLatin1(cells[m][d - 2]);
-            }
-        }
-    }
-}
-
-void TestAskYValueRDirect::fractionInLowestTerms()
-{
-    QFETCH(int, m);
-    QFETCH(int, d);
-    QFETCH(bool, negativeX);
-    QFETCH(QString, cell);
-
-    ScriptRig rig({0.7f, LargestDraw, drawForDen(d), drawForX(m), negativeX ? 0.0f : 0.5f});
-    rig.controls.check1 = 1;
-    rig.ask();
-    QVERIFY(rig.script.empty());
-    QCOMPARE(ToDouble(rig.drill.FracDen), double(d));
-    QCOMPARE(ToDouble(rig.drill.ValueX), negativeX ? -double(m) : double(m));
-
-    const bool negative = negativeX && m != 0;
-    CompareYAnswer(rig, cell, negative);
 }
 
 void TestAskYValueRDirect::answerFollowsCheck1AtItsStep_data()
@@ -274,7 +170,7 @@ void TestAskYValueRDirect::answerFollowsCheck1AtItsStep()
 {
     QFETCH(bool, atStart);
     QFETCH(bool, atAnswer);
-    ScriptRig rig({0.7f, 0.5f, 0.5f, drawForX(6), 0.5f}); // +1/4 at x 6: 3/2
+    TracingRig rig({0.7f, 0.5f, 0.5f, drawForX(6), 0.5f}); // +1/4 at x 6: 3/2
     rig.controls.check1 = atStart ? 1 : 0;
     rig.drill.runs.push(AskYValueRDirect(rig.drill));
     rig.clock.advance(2000); // two waits done; the third has begun
@@ -321,7 +217,7 @@ void TestAskYValueRDirect::answerReadsTheQuestionBack()
     QFETCH(QString, answer);
     QFETCH(QStringList, answerFraction);
 
-    ScriptRig rig({0.5f, 0.35f, 0.9f, drawForX(2), 0.5f}); // 3 at x 2
+    TracingRig rig({0.5f, 0.35f, 0.9f, drawForX(2), 0.5f}); // 3 at x 2
     rig.controls.check1 = 1;
     rig.drill.runs.push(AskYValueRDirect(rig.drill));
     rig.clock.advance(2000);

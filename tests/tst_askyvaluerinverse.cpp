@@ -32,12 +32,6 @@ void staleBoard(Rig &rig)
     b.setLeft(Slot::Label4_2, 2);
 }
 
-// The signed value of a text the board shows after a fixed head: "-" and full-width digits.
-int shownValue(const QString &text, qsizetype head)
-{
-    return int(TextValue(QStringView(text).mid(head)));
-}
-
 } // namespace
 
 class TestAskYValueRInverse : public QObject {
@@ -166,9 +160,7 @@ void TestAskYValueRInverse::question()
         rig.clock.advance(*rig.clock.deadline - rig.clock.t);
     }
     QCOMPARE(stops, 4);
-    QVERIFY(rig.drill.runs.idle());
-    QVERIFY(rig.draws.empty());
-    QVERIFY(!rig.drewTooOften);
+    QCOMPARE(rig.scriptTrouble(), QString());
 
     // The formula's cue and the prompt's follow each other with no wait between them.
     QCOMPARE(rig.trace, (QStringList{u"cue"_s, u"cue"_s, u"wait 1000"_s, u"cue"_s, u"wait 1000"_s,
@@ -262,7 +254,7 @@ void TestAskYValueRInverse::answersAreRightOverManySeededQuestions()
         const int a = (negativeA ? -1 : 1) * int(TextValue(rig.caption(Slot::Label2_1)));
         const QString prompt = rig.caption(Slot::Label3);
         QVERIFY(prompt.endsWith(u" のとき ・・・"_s));
-        const int x = shownValue(prompt, 4);
+        const int x = ShownValue(prompt, 4);
         const QString answer = rig.caption(Slot::Label4_0);
         int yNumerator = 0;
         int yDenominator = 1;
@@ -276,7 +268,7 @@ void TestAskYValueRInverse::answersAreRightOverManySeededQuestions()
             QCOMPARE(rig.left(Slot::Label4_2), rig.left(Slot::Label4_1) + 45);
         } else {
             QVERIFY(!rig.visible(Slot::Label4_1));
-            yNumerator = shownValue(answer, 5);
+            yNumerator = ShownValue(answer, 5);
         }
         QVERIFY(x != 0);
         QVERIFY(yNumerator != 0);

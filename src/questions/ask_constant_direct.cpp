@@ -1,7 +1,10 @@
 // 比例 / 比例定数: the constant of y = a·x, a whole number or a unit fraction.
+#include "answers.h"
 #include "core/drill.h"
+#include "formulas.h"
+#include "places.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 using namespace Qt::StringLiterals;
 

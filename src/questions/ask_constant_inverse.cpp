@@ -1,7 +1,11 @@
 // 反比例 / 比例定数: the whole constant of y = a / x, shown as a stacked fraction over χ.
+#include "answers.h"
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
+#include "places.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 #include <cmath>
 

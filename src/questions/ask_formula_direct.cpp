@@ -1,8 +1,13 @@
 // 比例 / 式: a pair x, y of y = a·x on one line, answered by the formula with a whole or unit
 // fraction constant.
+#include "answers.h"
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
+#include "fractions.h"
+#include "places.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 #include <QStringBuilder>
 
@@ -31,7 +36,7 @@ Task AskFormulaDirect(Drill &d)
         b.setCaption(Slot::Label2_0, PairLine(x, x * float(num) / den));
     }
 
-    co_await RevealDots(d);
+    co_await RevealDots(d, Slot::Label2_0, OpeningCue::Sound);
 
     if (d.Check1() != 0) {
         // Read back now: a run started during the reveal may have drawn another formula.

@@ -1,7 +1,11 @@
 // 反比例 / 式: a pair x, y of y = a / x on one line, answered by the formula with a = x·y over χ.
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
+#include "fractions.h"
+#include "places.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 #include <cmath>
 
@@ -22,7 +26,7 @@ Task AskFormulaInverse(Drill &d)
     d.ConstantA = y;
     b.setCaption(Slot::Label2_0, PairLine(x, y));
 
-    co_await RevealDots(d);
+    co_await RevealDots(d, Slot::Label2_0, OpeningCue::Sound);
 
     if (d.Check1() != 0) {
         b.setCaption(Slot::Label4_0, u"ｙ= "_s);

@@ -1,8 +1,11 @@
 // 比例 / ｙの値f: the value of y at a new x every question, for one formula y = a·x kept for the
 // whole run.
+#include "answers.h"
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 Task AskYValueFDirect(Drill &d)
 {
@@ -19,7 +22,7 @@ Task AskYValueFDirect(Drill &d)
     d.ValueX = x;
     d.board.setCaption(Slot::Label3, ValuePrompt(x));
 
-    co_await RevealPromptDots(d);
+    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     if (d.Check1() != 0)
         DirectYAnswer(d);

@@ -1,7 +1,10 @@
 // 反比例 / ｙの値f: the value of y = a / x at a new x in every question, for one formula per run.
+#include "answers.h"
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 Task AskYValueFInverse(Drill &d)
 {
@@ -19,7 +22,7 @@ Task AskYValueFInverse(Drill &d)
     const int16_t x = WithDrawnSign(d, InverseTableX(d));
     d.ValueX = x;
     b.setCaption(Slot::Label3, ValuePrompt(x));
-    co_await RevealPromptDots(d);
+    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     // Read back now: a run started during the reveal may have drawn another question.
     if (d.Check1() != 0)

@@ -1,7 +1,10 @@
 // 比例 / ｙの値R: the value of y at a given x, for a formula y = a·x drawn afresh every question.
+#include "answers.h"
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 Task AskYValueRDirect(Drill &d)
 {
@@ -13,7 +16,7 @@ Task AskYValueRDirect(Drill &d)
     d.board.setCaption(Slot::Label3, ValuePrompt(x));
 
     d.Cue();
-    co_await RevealPromptDots(d);
+    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     // The answer reads the question back from the drill's state: a run started during the
     // reveal leaves its own last question there.

@@ -1,7 +1,10 @@
 // 反比例 / ｙの値R: the value of y = a / x at one x, with a fresh constant for every question.
+#include "answers.h"
 #include "core/drill.h"
+#include "draws.h"
+#include "formulas.h"
 #include "questions.h"
-#include "steps.h"
+#include "reveal.h"
 
 Task AskYValueRInverse(Drill &d)
 {
@@ -17,7 +20,7 @@ Task AskYValueRInverse(Drill &d)
 
     // The formula's cue is followed at once by the prompt's: four cues against three waits.
     d.Cue();
-    co_await RevealPromptDots(d);
+    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     // Read back now: a run started during the reveal may have drawn another question.
     if (d.Check1() != 0)

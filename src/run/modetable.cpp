@@ -13,10 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void showAbout(Board &b)
+// Shows the about label; all the presets of 比例定数 of direct proportion and of the mix, and
+// of the direct y-value kinds.
+void showAbout(Drill &d)
 {
-    b.show(Slot::Label8);
-    b.setCaption(Slot::Label8, u"について"_s);
+    d.board.show(Slot::Label8);
+    d.board.setCaption(Slot::Label8, u"について"_s);
 }
 
 void formulaPresets(Board &b)
@@ -25,11 +27,6 @@ void formulaPresets(Board &b)
     b.setFontPt(Slot::Label2_0, 60);
     b.hide(Slot::Label2_1);
     b.hide(Slot::Label2_2);
-}
-
-void constantDirectPresets(Drill &d)
-{
-    showAbout(d.board);
 }
 
 void constantInversePresets(Drill &d)
@@ -65,7 +62,7 @@ void formulaMixedPresets(Drill &d)
 void inverseYValuePresets(Drill &d)
 {
     d.board.setTop(Slot::Label2_2, FormulaChiTop);
-    showAbout(d.board);
+    showAbout(d);
 }
 
 // The coin of a mixed kind: below 0.5 the question goes to direct proportion.
@@ -111,17 +108,17 @@ Task AskYValueRMixed(Drill &d)
 }
 
 const std::array Rows{
-    ModeRow{0, constantDirectPresets, AskConstantDirect},
+    ModeRow{0, showAbout, AskConstantDirect},
     ModeRow{3, constantInversePresets, AskConstantInverse},
-    ModeRow{6, constantDirectPresets, AskConstantMixed},
+    ModeRow{6, showAbout, AskConstantMixed},
     ModeRow{1, formulaDirectPresets, AskFormulaDirect},
     ModeRow{4, formulaInversePresets, AskFormulaInverse},
     ModeRow{7, formulaMixedPresets, AskFormulaMixed},
-    ModeRow{2, constantDirectPresets, AskYValueRDirect},
-    ModeRow{9, constantDirectPresets, AskYValueFDirect},
+    ModeRow{2, showAbout, AskYValueRDirect},
+    ModeRow{9, showAbout, AskYValueFDirect},
     ModeRow{5, inverseYValuePresets, AskYValueRInverse},
     ModeRow{10, inverseYValuePresets, AskYValueFInverse},
-    ModeRow{8, constantDirectPresets, AskYValueRMixed},
+    ModeRow{8, showAbout, AskYValueRMixed},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The cue player: the stream's worker and the fallback.
 #include "cueplayer.h"
 
+#include "cuemix.h"
 #include "tone.h"
 
 #include <pulse/simple.h>
@@ -151,7 +152,6 @@ bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared
 {
     std::vector<std::size_t> voices; // how far into the tone each sounding cue is
     std::vector<int16_t> chunk(ChunkFrames);
-    std::vector<int32_t> mix(ChunkFrames);
     const std::vector<int16_t> &tone = shared.tone;
     int error = 0;
     for (;;) {
@@ -174,16 +174,7 @@ bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared
             return true;
         }
 
-        std::fill(mix.begin(), mix.end(), 0);
-        for (std::size_t &at : voices) {
-            const std::size_t n = std::min(ChunkFrames, tone.size() - at);
-            for (std::size_t i = 0; i < n; ++i)
-                mix[i] += tone[at + i];
-            at += n;
-        }
-        std::erase_if(voices, [&tone](std::size_t at) { return at >= tone.size(); });
-        std::transform(mix.begin(), mix.end(), chunk.begin(),
-                       [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); });
+        MixCues(tone, voices, chunk);
 
         // Blocks until the server has room: this is what paces the loop.
         if (pulse.write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)

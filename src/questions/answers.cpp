@@ -1,0 +1,103 @@
+// The answer line: the answers that more than one generator writes, and its clearing.
+#include "answers.h"
+
+#include "core/board.h"
+#include "core/drill.h"
+#include "fractions.h"
+#include "places.h"
+#include "tablecells.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// y on the answer line alone. The fraction's labels are hidden again: a run started during the
+// reveal may have left a fraction of its own there.
+void wholeY(Board &b, bool negative, const QString &magnitude)
+{
+    b.setCaption(Slot::Label4_0, (negative ? u" ｙ = -"_s : u" ｙ = "_s) % magnitude);
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+}
+
+// y as a fraction stacked over the bar that ends the answer line; a minus before the bar moves
+// it to the right.
+void fractionY(Board &b, bool negative, const QString &numerator, const QString &denominator)
+{
+    b.show(Slot::Label4_1);
+    b.show(Slot::Label4_2);
+    b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
+    PlaceFraction(b, AnswerFraction, negative, YAnswerLefts);
+    b.setCaption(Slot::Label4_1, numerator);
+    b.setCaption(Slot::Label4_2, denominator);
+}
+
+} // namespace
+
+void ClearAnswer(Drill &d)
+{
+    Board &b = d.board;
+    b.setCaption(Slot::Label4_0, QString());
+    b.hide(Slot::Label4_1);
+    b.hide(Slot::Label4_2);
+}
+
+QString ConstantAnswer(float a)
+{
+    if (a > 0)
+        return u"     "_s % WideText(a);
+    return u"    -"_s % WideText(-a);
+}
+
+void DirectYAnswer(Drill &d)
+{
+    Board &b = d.board;
+    const double x = ToDouble(d.ValueX);
+    const double a = ToDouble(d.ConstantA);
+    if (a != 0) {
+        const float y = float(x) * float(a);
+        wholeY(b, y < 0, WideText(std::fabs(y)));
+        return;
+    }
+
+    // Every number here is whole, but a run started during the reveal may have left values
+    // beyond the question's own ranges, or no denominator at all (a constant question marks its
+    // fraction with ConstantA 0 without one): then there is no answer to show.
+    const double num = x * ToDouble(d.FracNum);
+    const double den = ToDouble(d.FracDen);
+    const int64_t p = std::llround(std::fabs(num));
+    const int64_t q = std::llround(std::fabs(den));
+    if (q == 0)
+        return;
+    const bool negative = num / den < 0;
+    const int64_t g = std::gcd(p, q);
+    if (q == g) {
+        wholeY(b, negative, WideDigits(p / g));
+        return;
+    }
+    fractionY(b, negative, WideDigits(p / g), WideDigits(q / g));
+}
+
+void InverseYAnswer(Drill &d)
+{
+    Board &b = d.board;
+    // Column 0 holds the constant, not a y; the column of a question is 1-6.
+    const Number &v = TableCell(d.InverseYTable, d.TableRow, std::max(int(d.TableCol), 1));
+    const bool negative = ToDouble(d.ValueX) * ToDouble(d.ConstantA) < 0;
+    const double value = ToDouble(v);
+    const double numerator = std::floor(value);
+    if (numerator == value) {
+        wholeY(b, negative, WideText(v));
+        return;
+    }
+    // A coded fraction n.d: the denominator comes out of the double only up to its last bits
+    // (2.3 gives 2.9999999999999982), and prints as the digit d through a double's 15 digits.
+    fractionY(b, negative, WideText(numerator), WideText(10 * (value - numerator)));
+}

@@ -1,0 +1,18 @@
+// The fractions stacked over the bar that ends a line.
+#include "fractions.h"
+
+using namespace Qt::StringLiterals;
+
+void PlaceFraction(Board &b, const FractionSlots &f, bool negative,
+                   const SignedFractionLefts &lefts)
+{
+    b.setLeft(f.numerator, lefts.of(negative).numerator);
+    b.setLeft(f.denominator, lefts.of(negative).denominator);
+}
+
+void SignFraction(Board &b, const FractionSlots &f, bool negative, const SignedFractionLefts &lefts)
+{
+    if (negative)
+        b.append(f.line, u"-"_s);
+    PlaceFraction(b, f, negative, lefts);
+}
