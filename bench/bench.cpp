@@ -7,6 +7,7 @@
 // runs itself twice more as a child (--child drill, --child growth) against the same display,
 // and prints the table. The other figures come from the children's own clocks and /proc.
 #include "app/startup.h"
+#include "platform/steadyclock.h"
 #include "window/form1.h"
 #include "window/layout.h"
 
@@ -59,13 +60,6 @@ constexpr double MostLoadPerCore = 0.25;
 constexpr double DrillSeconds = 20;
 constexpr int WarmUpQuestions = 2000;
 constexpr int GrowthQuestions = 10000;
-
-int64_t monotonicNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 const int64_t ChildStart = monotonicNs(); // near enough to the process start
 
