@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 bool Session::start()
@@ -39,10 +40,13 @@ bool Session::start()
 
 Session::~Session()
 {
-    // The display first: the folder can go once nothing of it is left inside.
+    // The folder holds what the bus and the launched programs leave in it (the bus's and the
+    // sound library's folders): it goes whole, once nothing runs that writes to it.
     x.process.end();
+    bus.process.end();
+    std::error_code ignored;
     if (!runtimeDir.empty())
-        rmdir(runtimeDir.c_str());
+        std::filesystem::remove_all(runtimeDir, ignored);
     if (devNull >= 0)
         close(devNull);
 }
