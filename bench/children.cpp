@@ -9,6 +9,7 @@
 #include "window/form1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
@@ -46,7 +47,7 @@ long long boardInk(Form1 &window)
 }
 
 // A paced drill: CPU share over the measured span and the lateness of every wait within it.
-int childDrill(Form1 &window, double seconds)
+int childDrill(Form1 &window, bool answers, double seconds)
 {
     struct Lateness {
         int64_t began = 0;
@@ -69,19 +70,15 @@ int childDrill(Form1 &window, double seconds)
 
     control<QComboBox>(window, u"Combo1"_s)->setEditText(u"0.2"_s);
     control<QComboBox>(window, u"Combo2"_s)->setEditText(u"100000"_s);
+    if (answers)
+        control<QCheckBox>(window, u"Check1"_s)->setChecked(true); // 答えあり, as a class runs it
     control<QPushButton>(window, u"Command1"_s)->click();
 
+    // The span is timed from its own start: reading a full screen's board for its ink takes a
+    // while, and that is not the drill's.
     static double proc0 = 0, cpu0 = 0;
     static int64_t wall0 = 0;
-    QTimer::singleShot(1000, &window, [&window] { // past the first question's layout
-        std::printf("board_ink %lld\n", boardInk(window));
-        late.recording = true;
-        late.began = 0;
-        proc0 = procStatCpuSeconds();
-        cpu0 = cpuClockSeconds();
-        wall0 = monotonicNs();
-    });
-    QTimer::singleShot(1000 + int(seconds * 1000), &window, [&window] {
+    const auto end = [&window] {
         const double wall = double(monotonicNs() - wall0) * 1e-9;
         const double proc = procStatCpuSeconds() - proc0;
         const double cpu = cpuClockSeconds() - cpu0;
@@ -93,6 +90,16 @@ int childDrill(Form1 &window, double seconds)
             std::printf("late %lld\n", (long long)ns);
         std::fflush(stdout);
         control<QPushButton>(window, u"Command2"_s)->click(); // 終了
+    };
+    QTimer::singleShot(1000, &window, [&window, seconds, end] { // past the first question's layout
+        std::printf("board_ink %lld\n", boardInk(window));
+        late.recording = true;
+        late.began = 0;
+        proc0 = procStatCpuSeconds();
+        cpu0 = cpuClockSeconds();
+        wall0 = monotonicNs();
+        // Precise: a coarse timer of that length may come a second late or early.
+        QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &window, end);
     });
     return QApplication::exec();
 }
@@ -146,19 +153,47 @@ int childGrowth(Form1 &window, int questions)
     return QApplication::exec();
 }
 
+// Shows the window as the program does, in full screen or not, and waits until it is on the
+// screen: a full screen once the window manager has given it the whole screen and the layout is
+// zoomed to it.
+void showWindow(Form1 &window, bool fullScreen)
+{
+    if (fullScreen)
+        window.setFullScreen(true);
+    else
+        window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The size the window manager gives it may come after the first exposure; a window that
+    // does not get it is told by its size, which the driver checks.
+    const int64_t deadline = monotonicNs() + 10'000'000'000;
+    while (fullScreen && window.size() != window.screen()->size() && monotonicNs() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::printf("window_width %d\nwindow_height %d\nscale %.6f\n", window.width(), window.height(),
+                window.scale());
+}
+
 } // namespace
 
 int child(int argc, char *argv[])
 {
     const bool drill = std::strcmp(argv[2], "drill") == 0;
-    const double amount = argc >= 4 ? std::atof(argv[3]) : 0;
+    bool answers = false;
+    bool fullScreen = false;
+    double amount = 0; // the seconds of the drill or the questions of the growth
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--answers") == 0)
+            answers = true;
+        else if (std::strcmp(argv[i], "--full-screen") == 0)
+            fullScreen = true;
+        else
+            amount = std::atof(argv[i]);
+    }
     Startup startup(argc, argv);
     const auto form = startup.window([] {}); // the cue is sound, not load on this process
     Form1 &window = *form;
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    showWindow(window, fullScreen);
     if (drill)
-        return childDrill(window, amount > 0 ? amount : DrillSeconds);
+        return childDrill(window, answers, amount > 0 ? amount : DrillSeconds);
     return childGrowth(window, amount > 0 ? int(amount) : GrowthQuestions);
 }

@@ -1,8 +1,11 @@
-// The children's runs, and their "name value" lines read back.
+// The children's runs: where each happens, and their "name value" lines read back.
 #include "drills.h"
 
 #include "children.h"
+#include "screen.h"
 #include "spawn.h"
+#include "windowmanager.h"
+#include "xvfb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,27 +55,67 @@ double valueOf(const Readings &m, const std::string &name)
     return it == m.end() ? std::nan("") : it->second;
 }
 
+// A display of the drill's own size with a window manager on it, for the drill's run.
+Readings runFullScreen(const std::string &self, const std::vector<std::string> &args,
+                       const DrillSetting &setting, Environment env, int devNull)
+{
+    Xvfb x;
+    Screen screen;
+    WindowManager manager;
+    const std::string size =
+        std::to_string(setting.screenWidth) + "x" + std::to_string(setting.screenHeight) + "x24";
+    if (!x.start(env, devNull, size))
+        return {};
+    env.set("DISPLAY", x.display);
+    if (!screen.open(x.display) || !manager.start(env, devNull, screen)) {
+        std::fprintf(stderr, "no window manager on %s\n", x.display.c_str());
+        return {};
+    }
+    return runChild(self, args, env, devNull);
+}
+
 } // namespace
+
+std::string DrillSetting::differences() const
+{
+    std::string out = answers ? ", answers on" : "";
+    if (fullScreen())
+        out +=
+            ", full screen " + std::to_string(screenWidth) + " × " + std::to_string(screenHeight);
+    return out;
+}
 
 double DrillFigures::share() const
 {
-    return procCpu / wall * 100;
+    return refused.empty() ? procCpu / wall * 100 : std::nan("");
 }
 
 double DrillFigures::clockShare() const
 {
-    return clockCpu / wall * 100;
+    return refused.empty() ? clockCpu / wall * 100 : std::nan("");
 }
 
-DrillFigures measureDrill(const std::string &self, const Environment &env, int devNull)
+DrillFigures measureDrill(const std::string &self, const DrillSetting &setting,
+                          const Environment &env, int devNull)
 {
-    std::fprintf(stderr, "%.0f s drill at pace 0.2...\n", DrillSeconds);
-    const Readings drill = runChild(self, {"drill"}, env, devNull);
+    std::vector<std::string> args{"drill"};
+    if (setting.answers)
+        args.push_back("--answers");
+    if (setting.fullScreen())
+        args.push_back("--full-screen");
+    std::fprintf(stderr, "%.0f s drill at pace 0.2%s...\n", DrillSeconds,
+                 setting.differences().c_str());
+    const Readings drill = setting.fullScreen() ? runFullScreen(self, args, setting, env, devNull)
+                                                : runChild(self, args, env, devNull);
 
     DrillFigures out;
+    out.setting = setting;
     out.wall = valueOf(drill, "wall");
     out.procCpu = valueOf(drill, "proc_cpu");
     out.clockCpu = valueOf(drill, "clock_cpu");
+    out.scale = valueOf(drill, "scale");
+    out.windowWidth = int(valueOf(drill, "window_width"));
+    out.windowHeight = int(valueOf(drill, "window_height"));
     for (auto [it, end] = drill.equal_range("late"); it != end; ++it)
         out.lateUs.push_back(it->second * 1e-3);
     std::sort(out.lateUs.begin(), out.lateUs.end());
@@ -87,6 +130,12 @@ DrillFigures measureDrill(const std::string &self, const Environment &env, int d
         out.refused = "the drill reported nothing";
     else if (!(inkAtStart >= 2000 && inkAtEnd >= 2000))
         out.refused = "the board showed no text";
+    else if (setting.fullScreen() &&
+             (out.windowWidth != setting.screenWidth || out.windowHeight != setting.screenHeight))
+        out.refused = "the window was " + std::to_string(out.windowWidth) + " × " +
+                      std::to_string(out.windowHeight) + ", not in full screen";
+    if (!out.refused.empty())
+        std::fprintf(stderr, "%s: nothing measured on it would mean much\n", out.refused.c_str());
     return out;
 }
 

@@ -47,11 +47,42 @@ void printStartUp(const Figures &f)
                 pairs, hwmL / 1024, hwmB / 1024, hwmL / hwmB, verdict(hwmL / hwmB, 1.3));
 }
 
-void printDrill(const DrillFigures &d)
+// The drill with answers on at 1x, which the full-screen ones stand beside.
+const DrillFigures *answersAtOne(const std::vector<DrillFigures> &drills)
 {
-    std::printf("| CPU, %.0f s drill at pace 0.2 | %.2f s utime+stime | | %.3f %% of a core | "
-                "≤ 0.5 %% | %s |\n",
-                d.wall, d.procCpu, d.share(), verdict(d.share(), 0.5));
+    for (const DrillFigures &d : drills)
+        if (d.setting.answers && !d.setting.fullScreen())
+            return &d;
+    return nullptr;
+}
+
+void printDrill(const DrillFigures &d, const DrillFigures *atOne)
+{
+    const DrillSetting &s = d.setting;
+    std::string measure = s.differences();
+    if (s.fullScreen() && d.refused.empty()) {
+        char zoom[32];
+        std::snprintf(zoom, sizeof zoom, " (%.2f×)", d.scale);
+        measure += zoom;
+    }
+    char target[32] = "";
+    if (s.targetPercent >= 0)
+        std::snprintf(target, sizeof target, "≤ %.1f %%", s.targetPercent);
+    const char *judged = s.targetPercent >= 0 ? verdict(d.share(), s.targetPercent) : "";
+    if (!d.refused.empty()) {
+        std::printf("| CPU, %.0f s drill at pace 0.2%s | | | not measured: %s | %s | %s |\n",
+                    DrillSeconds, measure.c_str(), d.refused.c_str(), target, judged);
+        return;
+    }
+    std::string beside;
+    if (s.fullScreen() && atOne && atOne->refused.empty()) {
+        char text[48];
+        std::snprintf(text, sizeof text, " (1×: %.3f %%)", atOne->share());
+        beside = text;
+    }
+    std::printf("| CPU, %.0f s drill at pace 0.2%s | %.2f s utime+stime | | %.3f %% of a core%s "
+                "| %s | %s |\n",
+                d.wall, measure.c_str(), d.procCpu, d.share(), beside.c_str(), target, judged);
 }
 
 void printLateness(const DrillFigures &d)
@@ -92,9 +123,12 @@ void printNotes(const Figures &f)
                 s.differing.front(), s.differing.back(), s.leastInk, s.referenceInk);
     if (!s.differingFrame.empty())
         std::printf(" The first that differs: %s.", s.differingFrame.c_str());
-    std::printf("\nDrill CPU by CLOCK_PROCESS_CPUTIME_ID: %.3f %% of a core. %.0f questions at "
-                "pace 0 took %.1f s.\n",
-                f.drill.clockShare(), f.growth.questions, f.growth.seconds);
+    std::printf("\nDrill CPU by CLOCK_PROCESS_CPUTIME_ID: %.3f %% of a core",
+                f.drills[0].clockShare());
+    for (std::size_t i = 1; i < f.drills.size(); ++i)
+        std::printf("; %s %.3f %%", f.drills[i].setting.differences().substr(2).c_str(),
+                    f.drills[i].clockShare());
+    std::printf(". %.0f questions at pace 0 took %.1f s.\n", f.growth.questions, f.growth.seconds);
 }
 
 } // namespace
@@ -107,8 +141,10 @@ void printReport(const Figures &f)
     std::printf("| measure | luminado | baseline (one QLabel) | figure | target | |\n");
     std::printf("|---|---|---|---|---|---|\n");
     printStartUp(f);
-    printDrill(f.drill);
-    printLateness(f.drill);
+    const DrillFigures *atOne = answersAtOne(f.drills);
+    for (const DrillFigures &d : f.drills)
+        printDrill(d, atOne);
+    printLateness(f.drills[0]);
     printGrowth(f.growth);
     printNotes(f);
 }

@@ -5,13 +5,15 @@
 #include "startuppairs.h"
 
 #include <string>
+#include <vector>
 
 struct Figures {
     std::string display;
     long cores = 0;
     double loadBefore = -1, loadAfterLaunches = -1, loadAtEnd = -1;
     StartUpFigures startUp;
-    DrillFigures drill;
+    // The first: answers off at 1x, whose waits' lateness the table gives.
+    std::vector<DrillFigures> drills;
     GrowthFigures growth;
 };
 

@@ -2,6 +2,7 @@
 #include "screen.h"
 
 #include "platform/steadyclock.h"
+#include "spawn.h"
 
 #include <cstdlib>
 #include <map>
@@ -21,7 +22,8 @@ bool Screen::open(const std::string &display)
                                         nullptr));
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c.get())).data;
     m_root = screen->root;
-    // Far from where any window opens: a pointer over a button would repaint it.
+    // Far from where any window opens, and in a full screen's margin: a pointer over a button
+    // would repaint it.
     xcb_warp_pointer(m_c.get(), XCB_NONE, m_root, 0, 0, 0, 0, int16_t(screen->width_in_pixels - 1),
                      int16_t(screen->height_in_pixels - 1));
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -73,6 +75,32 @@ QImage Screen::firstFrame(int64_t &at, int timeoutMs)
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_c.get()))
         free(event);
     return frame;
+}
+
+bool Screen::managed(int timeoutMs)
+{
+    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        m_c.get(), xcb_intern_atom(m_c.get(), 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t check = atom->atom;
+    free(atom);
+    bool found = false;
+    const int64_t deadline = monotonicNs() + int64_t(timeoutMs) * 1'000'000;
+    while (!found && monotonicNs() < deadline) {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_c.get(), xcb_get_property(m_c.get(), 0, m_root, check, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        found = reply && xcb_get_property_value_length(reply) == 4;
+        free(reply);
+        if (!found)
+            sleepMs(50);
+    }
+    // The window manager's own windows are no launch's.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_c.get()))
+        free(event);
+    return found;
 }
 
 QImage Screen::image(xcb_window_t window, uint16_t width, uint16_t height)

@@ -8,7 +8,8 @@
 #include <string>
 #include <xcb/xcb.h>
 
-// It parks the pointer, sees each launch's window appear and reads back its first frame.
+// It parks the pointer, sees each launch's window appear and reads back its first frame, and
+// tells when a window manager has taken the display.
 class Screen {
 public:
     // Connects, checks for the DAMAGE extension and parks the pointer in the far corner.
@@ -17,6 +18,10 @@ public:
     // Waits for the next program's window to be mapped and painted whole; the time the frame
     // reached the server (by this process's monotonic clock) and its pixels, or a null image.
     QImage firstFrame(int64_t &at, int timeoutMs);
+
+    // Whether a window manager names itself on the root window within timeoutMs, as a desktop's
+    // does once it manages windows.
+    bool managed(int timeoutMs);
 
 private:
     QImage image(xcb_window_t window, uint16_t width, uint16_t height);

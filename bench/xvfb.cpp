@@ -3,14 +3,14 @@
 
 #include <cstdio>
 
-bool Xvfb::start(const Environment &env, int devNull)
+bool Xvfb::start(const Environment &env, int devNull, const std::string &size)
 {
     for (int number = 90; number < 140; ++number) {
         std::string ready;
         char name[16];
         std::snprintf(name, sizeof name, ":%d", number);
-        process.hold(spawnReporting({"Xvfb", name, "-displayfd", "FD", "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+        process.hold(spawnReporting({"Xvfb", name, "-displayfd", "FD", "-screen", "0", size,
+                                     "-nolisten", "tcp", "-noreset"},
                                     "FD", env, devNull, ready));
         if (process.pid() > 0 && ready == std::to_string(number)) {
             display = name;

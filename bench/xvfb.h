@@ -13,5 +13,6 @@ struct Xvfb {
     StartedProcess process;
     std::string display;
 
-    bool start(const Environment &env, int devNull);
+    // size is the screen's, as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
+    bool start(const Environment &env, int devNull, const std::string &size = "1280x1024x24");
 };
