@@ -11,16 +11,12 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-namespace {
-
 int64_t monotonicNs()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
-
-} // namespace
 
 SteadyClock::SteadyClock() : m_origin(monotonicNs())
 {

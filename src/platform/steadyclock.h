@@ -9,6 +9,10 @@
 
 class QSocketNotifier;
 
+// CLOCK_MONOTONIC in nanoseconds: the reading the steady clock counts from, for code that times
+// itself against it.
+int64_t monotonicNs();
+
 class SteadyClock final : public Clock {
 public:
     SteadyClock();
