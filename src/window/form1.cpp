@@ -2,6 +2,7 @@
 // model, and the three buttons' handlers.
 #include "form1.h"
 
+#include "announcer.h"
 #include "boardlabel.h"
 #include "layout.h"
 #include "run/drillrun.h"
@@ -229,6 +230,7 @@ Form1::Form1(Parts parts, QWidget *parent)
             showPointer(true);
     });
     Load();
+    new Announcer(m_drill, this);
 }
 
 Form1::~Form1()
