@@ -116,8 +116,10 @@ void Announcer::announce()
     said.removeAll(QString());
     if (said.isEmpty())
         return;
-    setAccessibleName(said.join(u' '));
+    const QString reading = said.join(u' ');
+    setAccessibleName(reading);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     m_sinceLast.start();
+    Q_EMIT announced(reading);
 }

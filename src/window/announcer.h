@@ -37,6 +37,10 @@ public:
     // The role the screen reader sees.
     static QAccessibleInterface *accessibleFace(const QString &className, QObject *object);
 
+Q_SIGNALS:
+    // A reading was handed to the screen reader.
+    void announced(const QString &reading);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
