@@ -5,7 +5,7 @@
 # said from its debug file. Everything started here is stopped by its PID; Orca with SIGKILL,
 # since after SIGTERM it sometimes stays for seconds. Orca refuses to start beside another Orca
 # of the same user, so CTest runs these tests one at a time (a resource lock).
-# Usage: orca.sh <luminado>
+# Usage: orca.sh <luminado>; with LUMINADO_KEEP_ORCA_LOG=FILE, Orca's debug file is kept there.
 set -u
 
 program=${1:?usage: orca.sh <luminado>}
@@ -97,4 +97,17 @@ QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 /usr/bin/python3 "$here/drill.py" "$program_pid" "$work/orca-debug.txt" || fail "drill.py"
+[ -n "${LUMINADO_KEEP_ORCA_LOG:-}" ] && cp "$work/orca-debug.txt" "$LUMINADO_KEEP_ORCA_LOG"
+
+# drill.py pressed 終了: the program ends by itself, and well, with the screen reader attached.
+for i in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after 終了"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ -s "$work/program.log" ] && fail "the program printed messages"
 echo "orca_speech: passed"
