@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
 import pyatspi  # noqa: E402
-from check import (action, descendants, expect, fail, labelled_by, one, poll,  # noqa: E402
+from check import (action, descendants, expect, labelled_by, one, poll,  # noqa: E402
                    the_application)
 
 TITLE = "比例と反比例\u3000by Mirabo"
