@@ -12,6 +12,8 @@ import re
 import sys
 import time
 
+# The accessibility test's helpers, read from its folder; the source tree stays as it is.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
 import pyatspi  # noqa: E402
 from check import (action, descendants, expect, labelled_by, one, poll,  # noqa: E402
