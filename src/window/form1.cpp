@@ -2,6 +2,7 @@
 // model, and the three buttons' handlers.
 #include "form1.h"
 
+#include "announcer.h"
 #include "boardview.h"
 #include "layout.h"
 #include "palettes.h"
@@ -106,6 +107,7 @@ Form1::Form1(Parts parts, QWidget *parent)
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
     Load();
+    new Announcer(m_drill, this);
 }
 
 QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,

@@ -36,6 +36,7 @@ fail() {
 }
 
 . "$here/../desktop.sh"
+. "$here/session.sh"
 
 if [ "$mode" = wayland ]; then
     # Weston's headless backend: a real compositor with no screen, on a socket of its own.
@@ -48,63 +49,13 @@ if [ "$mode" = wayland ]; then
     unset DISPLAY
     platform=wayland
 else
-    # The X server picks a free display and writes its number; -noreset as in tests/xvfb.sh.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    await test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    start_xvfb
     platform=xcb
 fi
 
-# The session bus; the accessibility bus and the program find each other through it. It starts
-# no services of its own: everything on it is started here.
 export XDG_RUNTIME_DIR=$work
-cat >"$work/session.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/session-bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-bus=$(dbus-daemon "--config-file=$work/session.conf" --fork --print-address=1 --print-pid=1 \
-    2>"$work/dbus.log") || fail "dbus-daemon did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-bus_pid=$(sed -n 2p <<<"$bus")
-
-has_owner() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
-}
-
-# The launcher owns org.a11y.Bus and runs the accessibility bus.
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/launcher.log" &
-launcher_pid=$!
-await has_owner org.a11y.Bus || fail "at-spi-bus-launcher did not take org.a11y.Bus"
-a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress | tr -d ' ')
-[ -n "$a11y" ] || fail "no accessibility bus address"
-a11y_bus_pid=$(dbus-send "--bus=$a11y" --print-reply=literal --dest=org.freedesktop.DBus \
-    /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
-    string:org.freedesktop.DBus | awk '{print $NF}')
-
-# Started here rather than by the accessibility bus, so that its PID is known.
-/usr/libexec/at-spi2-registryd >"$work/registry.log" 2>&1 &
-registry_pid=$!
-registry_up() {
-    dbus-send "--bus=$a11y" --print-reply=literal --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-        string:org.a11y.atspi.Registry | grep -q true
-}
-await registry_up || fail "at-spi2-registryd did not start"
-
-# No cue may reach a real sound server or start one.
-printf 'autospawn = no\n' >"$work/pulse-client.conf"
-export PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$work/no-sound"
+start_accessibility
+no_sound
 
 if [ "$mode" = wayland ]; then
     # The compositor and the desktop match the window to its desktop entry by its app id.
