@@ -2,6 +2,7 @@
 #include "app/japanese.h"
 #include "boardcheck.h"
 #include "platform/fontconfigwarmup.h"
+#include "rig.h"
 #include "typeset/face.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
@@ -200,6 +201,11 @@ private Q_SLOTS:
     void keysDoWhatTheButtonsDo_data();
     void keysDoWhatTheButtonsDo();
     void typedPointIsNotAPauseKey();
+    void keysStepTheDrill_data();
+    void keysStepTheDrill();
+    void typedKeysStayInTheBox_data();
+    void typedKeysStayInTheBox();
+    void idleKeysAreTheFocusedControls();
     void zoomsToFit_data();
     void zoomsToFit();
     void pointerHidesInFullScreenDrill();
@@ -617,6 +623,185 @@ void TestForm1::typedPointIsNotAPauseKey()
     QVERIFY(!m_form->drill().paused());
     combo1->setCurrentIndex(3);
     m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
+}
+
+namespace {
+
+// A window on a clock that only a test moves: the drill stands at its waits until a key moves it.
+struct SteppedWindow {
+    FakeClock *clock = new FakeClock;
+    int cues = 0;
+    std::unique_ptr<Form1> form = std::make_unique<Form1>(
+        Form1::Parts{std::unique_ptr<Clock>(clock), [this] { ++cues; }, {}});
+
+    SteppedWindow()
+    {
+        form->show();
+        form->activateWindow();
+    }
+    template <typename T> T *find(const QString &name) const { return form->findChild<T *>(name); }
+    QString caption(const char *name) const
+    {
+        return find<QLabel>(QString::fromLatin1(name))->text();
+    }
+    void start(const QString &count)
+    {
+        find<QComboBox>(u"Combo2"_s)->setEditText(count);
+        find<QPushButton>(u"Command1"_s)->click();
+    }
+};
+
+} // namespace
+
+void TestForm1::keysStepTheDrill_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("number"); // Label9 after the keys
+    QTest::addColumn<QString>("prompt"); // Label3 after the keys
+    QTest::addColumn<qint64>("questionNo");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("cues"); // sounded by the keys
+
+    const QString no1 = u"第１問"_s, no2 = u"第２問"_s, no3 = u"第３問"_s;
+    const QString dot1 = u"比例定数は ・"_s, dot2 = u"比例定数は ・・ "_s,
+                  dot3 = u"比例定数は ・・・"_s;
+    const int next = Qt::Key_PageDown, right = Qt::Key_Right, space = Qt::Key_Space;
+    const int left = Qt::Key_Left, up = Qt::Key_PageUp, f5 = Qt::Key_F5;
+    // A drill of 3 questions at its first step, the same drill paused there, or a drill of 1
+    // question started inside the first one's first step.
+    QTest::newRow("running: PageDown, the next step")
+        << u"running"_s << QList<int>{next} << no1 << dot2 << qint64(1) << false << 1 << 1;
+    QTest::newRow("running: Right")
+        << u"running"_s << QList<int>{right} << no1 << dot2 << qint64(1) << false << 1 << 1;
+    QTest::newRow("running: Space")
+        << u"running"_s << QList<int>{space} << no1 << dot2 << qint64(1) << false << 1 << 1;
+    QTest::newRow("running: the answer, then the next question")
+        << u"running"_s << QList<int>{next, next, next, next} << no2 << dot1 << qint64(2) << false
+        << 1 << 3;
+    QTest::newRow("running: past the last question, the drill ends")
+        << u"running"_s << QList<int>(12, next) << no3 << dot3 << qint64(4) << false << 0 << 8;
+    QTest::newRow("running: F5 starts no second drill")
+        << u"running"_s << QList<int>{f5} << no1 << dot1 << qint64(1) << false << 1 << 0;
+    QTest::newRow("running: Left pauses")
+        << u"running"_s << QList<int>{left} << no1 << dot1 << qint64(1) << true << 1 << 0;
+    QTest::newRow("running: PageUp pauses, PageDown steps once and it stays paused")
+        << u"running"_s << QList<int>{up, next} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: PageDown shows the next step")
+        << u"paused"_s << QList<int>{next} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: Right")
+        << u"paused"_s << QList<int>{right} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: Space")
+        << u"paused"_s << QList<int>{space} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: by hand to the next question")
+        << u"paused"_s << QList<int>{next, right, space, next} << no2 << dot1 << qint64(2) << true
+        << 1 << 3;
+    QTest::newRow("paused: Left resumes")
+        << u"paused"_s << QList<int>{left} << no1 << dot1 << qint64(1) << false << 1 << 0;
+    QTest::newRow("paused: PageUp resumes")
+        << u"paused"_s << QList<int>{up} << no1 << dot1 << qint64(1) << false << 1 << 0;
+    QTest::newRow("nested: the inner drill steps")
+        << u"nested"_s << QList<int>{next} << no1 << dot2 << qint64(1) << false << 2 << 1;
+    // The inner drill ends on its last wait; the outer one's wait, begun before, has not run out.
+    QTest::newRow("nested: the inner drill ends, the outer wait goes on")
+        << u"nested"_s << QList<int>(4, next) << no1 << dot3 << qint64(2) << false << 1 << 2;
+    QTest::newRow("nested: the outer drill's next step, then its next question from the shared "
+                  "number")
+        << u"nested"_s << QList<int>(8, next) << no3 << dot1 << qint64(3) << false << 1 << 5;
+    QTest::newRow("nested, paused: the inner drill's end, and the outer drill held")
+        << u"nested"_s << QList<int>{left, next, next, next, next} << no1 << dot3 << qint64(2)
+        << true << 1 << 2;
+    QTest::newRow("nested: PageDown starts no third drill")
+        << u"nested"_s << QList<int>{f5} << no1 << dot1 << qint64(1) << false << 2 << 0;
+}
+
+// The remote's keys on a drill whose waits never run out by themselves: each step key ends one
+// wait, paused or not, and the board and the question number show exactly that step.
+void TestForm1::keysStepTheDrill()
+{
+    QFETCH(QString, state);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, number);
+    QFETCH(QString, prompt);
+    QFETCH(qint64, questionNo);
+    QFETCH(bool, paused);
+    QFETCH(int, runs);
+    QFETCH(int, cues);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.find<QCheckBox>(u"Check1"_s)->setChecked(true);
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    if (state == u"paused"_s)
+        w.find<QPushButton>(u"Command3"_s)->click();
+    w.start(u"3"_s);
+    if (state == u"nested"_s)
+        w.start(u"1"_s);
+    QCOMPARE(w.caption("Label3"), u"比例定数は ・"_s);
+    w.cues = 0;
+    for (const int key : keys)
+        QTest::keyClick(w.form.get(), Qt::Key(key));
+    QCOMPARE(w.caption("Label9"), number);
+    QCOMPARE(w.caption("Label3"), prompt);
+    QCOMPARE(w.form->drill().QuestionNo, questionNo);
+    QCOMPARE(w.form->drill().paused(), paused);
+    QCOMPARE(w.find<QLabel>(u"Label10"_s)->isVisible(), paused);
+    QCOMPARE(int(w.form->drill().runs.depth()), runs);
+    QCOMPARE(w.cues, cues);
+    QCOMPARE(w.clock->t, 0); // no time passed: the keys alone moved the drill
+}
+
+void TestForm1::typedKeysStayInTheBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    // The box reads "12", its cursor after the 1.
+    QTest::newRow("Space") << int(Qt::Key_Space) << u"1 2"_s << 2;
+    QTest::newRow("Right") << int(Qt::Key_Right) << u"12"_s << 2;
+    QTest::newRow("Left") << int(Qt::Key_Left) << u"12"_s << 0;
+}
+
+// While a drill runs, a key typed into a box is the box's: it neither steps nor pauses the drill.
+void TestForm1::typedKeysStayInTheBox()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.start(u"3"_s);
+    for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
+        QLineEdit *edit = w.find<QComboBox>(name)->lineEdit();
+        edit->setFocus();
+        edit->setText(u"12"_s);
+        edit->setCursorPosition(1);
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->cursorPosition(), cursor);
+    }
+    QCOMPARE(w.caption("Label3"), u"比例定数は ・"_s);
+    QVERIFY(!w.form->drill().paused());
+}
+
+// No drill runs: Space ticks the focused box and the arrows move among the option buttons, as
+// a keyboard's user expects.
+void TestForm1::idleKeysAreTheFocusedControls()
+{
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto *check1 = w.find<QCheckBox>(u"Check1"_s);
+    check1->setFocus();
+    QTest::keyClick(check1, Qt::Key_Space);
+    QVERIFY(check1->isChecked());
+    auto *option = w.find<QRadioButton>(u"Option1_0"_s);
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Right);
+    QVERIFY(!option->hasFocus());
+    QTest::keyClick(w.form->focusWidget(), Qt::Key_Left);
+    QVERIFY(option->hasFocus());
+    QVERIFY(!w.form->drill().paused());
+    QVERIFY(w.form->drill().runs.idle());
 }
 
 void TestForm1::zoomsToFit_data()

@@ -102,7 +102,7 @@ Form1::Form1(Parts parts, QWidget *parent)
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
     m_keys = new PresenterKeys(
-        this, buttons, [this] { return m_drill.runs.idle(); },
+        this, buttons, [this] { return m_drill.runs.idle(); }, [this] { m_drill.runs.skipWait(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
     Load();
