@@ -79,6 +79,8 @@ private Q_SLOTS:
     void captionsDrawAsAPlainLabelDoes();
     void finishedQuestionsAreDrawn_data();
     void finishedQuestionsAreDrawn();
+    void fractionsShareOneCentre_data();
+    void fractionsShareOneCentre();
     void buttonFacesAreTheirBackColours_data();
     void buttonFacesAreTheirBackColours();
     void comboBoxesTakeTheSystemColours();
@@ -96,8 +98,11 @@ private:
     void checkDrawn(const QImage &full, Slot slot);
     void checkFractions(const QImage &full, const QString &what);
     void runOneQuestion();
+    // Sets up drills of one question of a kind, at pace 0, answers shown, no sound.
+    QScopeGuard<std::function<void()>> drillsOfOne(int option);
 
     std::unique_ptr<Form1> m_form;
+    double m_worstOffset = 0; // the furthest apart of a fraction's centres checked since reset
 };
 
 void TestBoardPixels::initTestCase()
@@ -199,8 +204,12 @@ void TestBoardPixels::checkFractions(const QImage &full, const QString &what)
         const double overOffset = over.centreX() - bar.centreX();
         const double underOffset = under.centreX() - bar.centreX();
         qInfo("fraction offset %+.1f / %+.1f px: %s", overOffset, underOffset, qPrintable(where));
-        QVERIFY2(std::abs(overOffset) <= 6, qPrintable(where));
-        QVERIFY2(std::abs(underOffset) <= 6, qPrintable(where));
+        m_worstOffset = std::max({m_worstOffset, std::abs(overOffset), std::abs(underOffset),
+                                  std::abs(overOffset - underOffset)});
+        // Numerator, bar and denominator on one centre.
+        QVERIFY2(std::abs(overOffset) <= 4, qPrintable(where));
+        QVERIFY2(std::abs(underOffset) <= 4, qPrintable(where));
+        QVERIFY2(std::abs(overOffset - underOffset) <= 4, qPrintable(where));
     }
 }
 
@@ -246,24 +255,29 @@ void TestBoardPixels::finishedQuestionsAreDrawn_data()
 
 // Questions of one kind, one drill each, until every look of its answer has been seen: each
 // new look (a fraction or not in the question and in the answer, either sign) is checked.
-void TestBoardPixels::finishedQuestionsAreDrawn()
+QScopeGuard<std::function<void()>> TestBoardPixels::drillsOfOne(int option)
 {
-    QFETCH(int, option);
-    QFETCH(bool, wholeAnswers);
-    QFETCH(bool, fractionAnswers);
-    const auto restore = qScopeGuard([this] {
-        m_form->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(3);
-        m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
-        m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
-        m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
-        m_form->findChild<QRadioButton *>(u"Option1_0"_s)->setChecked(true);
-    });
     QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(option)),
                       Qt::LeftButton);
     m_form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0"_s);
     m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"1"_s);
     m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(true);
+    return QScopeGuard<std::function<void()>>([this] {
+        m_form->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(3);
+        m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
+        m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
+        m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
+        m_form->findChild<QRadioButton *>(u"Option1_0"_s)->setChecked(true);
+    });
+}
+
+void TestBoardPixels::finishedQuestionsAreDrawn()
+{
+    QFETCH(int, option);
+    QFETCH(bool, wholeAnswers);
+    QFETCH(bool, fractionAnswers);
+    const auto restore = drillsOfOne(option);
 
     const Board &board = m_form->drill().board;
     QSet<int> seen;
@@ -292,6 +306,37 @@ void TestBoardPixels::finishedQuestionsAreDrawn()
     QCOMPARE(fraction, fractionAnswers);
     QVERIFY(negative);
     QVERIFY(positive);
+}
+
+void TestBoardPixels::fractionsShareOneCentre_data()
+{
+    QTest::addColumn<int>("option");
+    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8})
+        QTest::addRow("Option1(%d)", option) << option;
+}
+
+// Fifty boards with a fraction of each kind, each a question of its own: numerator, bar and
+// denominator stand on one centre, whatever the numbers, their signs and their digits.
+void TestBoardPixels::fractionsShareOneCentre()
+{
+    QFETCH(int, option);
+    const auto restore = drillsOfOne(option);
+    const Board &board = m_form->drill().board;
+    m_worstOffset = 0;
+    int boards = 0;
+    for (int i = 0; i < 2000 && boards < 50; ++i) {
+        runOneQuestion();
+        if (!board.caption(Slot::Label2_0).contains(u'－') &&
+            !board.caption(Slot::Label4_0).contains(u'－'))
+            continue;
+        ++boards;
+        checkFractions(shot(), u"Option1(%1), board %2"_s.arg(option).arg(boards));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    qInfo("Option1(%d): %d boards with a fraction, centres at most %.1f px apart", option, boards,
+          m_worstOffset);
+    QCOMPARE(boards, 50);
 }
 
 void TestBoardPixels::captionsDrawAsAPlainLabelDoes_data()

@@ -29,6 +29,19 @@ void BoardLabel::setBarCentre(std::optional<qreal> centre)
     update();
 }
 
+void BoardLabel::setInkCentre(std::optional<qreal> centre)
+{
+    if (centre == m_inkCentre)
+        return;
+    m_inkCentre = centre;
+    update();
+}
+
+qreal BoardLabel::inkLeft() const
+{
+    return std::round(*m_inkCentre - InkCentre(font(), text()));
+}
+
 qsizetype BoardLabel::barIndex() const
 {
     return m_barCentre ? text().lastIndexOf(FractionBar) : -1;
@@ -61,6 +74,8 @@ QSize BoardLabel::captionSize() const
     if (start >= 0)
         width = std::max(metrics.horizontalAdvance(text().left(start)),
                          int(movedLeft()) + metrics.horizontalAdvance(text().mid(start)));
+    else if (m_inkCentre)
+        width = std::max(width, int(inkLeft()) + width);
     return QSize(width, metrics.height());
 }
 
@@ -81,6 +96,8 @@ void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
         const qsizetype start = movedStart();
         run(0, text().left(start));
         run(movedLeft(), text().mid(start));
+    } else if (m_inkCentre) {
+        run(inkLeft(), text());
     } else if (alignment() & Qt::AlignHCenter) {
         // A numerator: its ink in the middle of its box, whatever room its digits leave at
         // their sides.
@@ -160,7 +177,7 @@ void BoardLabel::paintEvent(QPaintEvent *event)
 {
     // A transparent label lets through what lies beneath.
     if (!autoFillBackground()) {
-        if (barIndex() < 0 && !(alignment() & Qt::AlignHCenter)) {
+        if (barIndex() < 0 && !m_inkCentre && !(alignment() & Qt::AlignHCenter)) {
             QLabel::paintEvent(event);
             return;
         }

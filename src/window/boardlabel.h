@@ -16,8 +16,13 @@ public:
     // drawn as it runs. The characters before the bar keep their places.
     void setBarCentre(std::optional<qreal> centre);
     std::optional<qreal> barCentre() const { return m_barCentre; }
+    // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
+    // a denominator centred on its bar; none: where the label's alignment puts it.
+    void setInkCentre(std::optional<qreal> centre);
+    std::optional<qreal> inkCentre() const { return m_inkCentre; }
 
-    // The box of the caption as drawn: its advance, reaching to the end of a placed bar.
+    // The box of the caption as drawn: its advance, reaching to the end of a placed bar or of a
+    // caption moved to its ink centre.
     QSize captionSize() const;
 
 protected:
@@ -39,7 +44,11 @@ private:
     qsizetype movedStart() const;
     qreal movedLeft() const;
 
+    // Where a caption moved to its ink centre begins.
+    qreal inkLeft() const;
+
     std::optional<qreal> m_barCentre;
+    std::optional<qreal> m_inkCentre;
 
     struct Rendering {
         QImage image;
