@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void captionsDrawAsAPlainLabelDoes();
     void finishedQuestionsAreDrawn_data();
     void finishedQuestionsAreDrawn();
+    void questionNumberShowsWhole_data();
+    void questionNumberShowsWhole();
     void fractionsShareOneCentre_data();
     void fractionsShareOneCentre();
     void buttonFacesAreTheirBackColours_data();
@@ -306,6 +310,65 @@ void TestBoardPixels::finishedQuestionsAreDrawn()
     QCOMPARE(fraction, fractionAnswers);
     QVERIFY(negative);
     QVERIFY(positive);
+}
+
+void TestBoardPixels::questionNumberShowsWhole_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<int>(
+        "fitted"); // drawn narrower or smaller to fit its box: 0 no, 1 yes, -1 either
+    QTest::addColumn<bool>("legible"); // at least half as tall as at its own size
+    QTest::newRow("1") << qint64(1) << 0 << true;
+    QTest::newRow("10") << qint64(10) << 0 << true;
+    QTest::newRow("100") << qint64(100) << -1 << true;
+    QTest::newRow("1200") << qint64(1200) << 1 << true;
+    QTest::newRow("12345") << qint64(12345) << 1 << true;
+    QTest::newRow("the last the count can reach")
+        << std::numeric_limits<qint64>::max() - 1 << 1 << false;
+}
+
+// 第N問 shows all its digits and its 問 for any count: a number too long for the label's box is
+// drawn narrower and smaller, on the same baseline, never cut.
+void TestBoardPixels::questionNumberShowsWhole()
+{
+    QFETCH(qint64, number);
+    QFETCH(int, fitted);
+    QFETCH(bool, legible);
+    Board &board = m_form->drill().board;
+    const QString kept = board.caption(Slot::Label9);
+    const auto restore = qScopeGuard([&] { board.setCaption(Slot::Label9, kept); });
+    const QString caption = u"第"_s + WideDigits(number) + u"問"_s;
+    board.setCaption(Slot::Label9, caption);
+    auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
+    const QFont drawn = number9->captionFont();
+    if (fitted >= 0)
+        QCOMPARE(drawn != number9->font(), fitted == 1);
+    const QImage full = shot();
+    const Ink ink = labelInk(full, Slot::Label9);
+    const QRect inside = box(number9);
+    // The caption's own ink, measured apart in the font it is drawn in.
+    QImage alone(QFontMetrics(drawn).boundingRect(caption).size() + QSize(40, 40),
+                 QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setFont(drawn);
+    painter.setPen(Blue);
+    painter.drawText(QPointF(20, 20 + QFontMetrics(drawn).ascent()), caption);
+    painter.end();
+    const Ink whole = InkIn(alone, alone.rect(), Blue);
+    const QString what = u"%1: ink %2..%3 in a box %4..%5, %6 px wide drawn alone"_s.arg(caption)
+                             .arg(ink.bounds.left())
+                             .arg(ink.bounds.right())
+                             .arg(inside.left())
+                             .arg(inside.right())
+                             .arg(whole.bounds.width());
+    QVERIFY2(ink.bounds.left() >= inside.left() && ink.bounds.right() < inside.right(),
+             qPrintable(what));
+    QVERIFY2(std::abs(ink.bounds.width() - whole.bounds.width()) <= 2, qPrintable(what));
+    // Fitted, a number the class can reach still reads: at least half as tall.
+    if (legible)
+        QVERIFY2(ink.bounds.height() * 2 >= QFontMetrics(number9->font()).ascent(),
+                 qPrintable(what));
 }
 
 void TestBoardPixels::fractionsShareOneCentre_data()

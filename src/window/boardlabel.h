@@ -21,6 +21,12 @@ public:
     void setInkCentre(std::optional<qreal> centre);
     std::optional<qreal> inkCentre() const { return m_inkCentre; }
 
+    // A label of fixed size draws a caption too wide for its box narrower, and smaller if need
+    // be, on the same baseline, so that all of it shows: a question number of any count.
+    void setFitsBox(bool fits);
+    // The font the caption is drawn in.
+    QFont captionFont() const;
+
     // The box of the caption as drawn: its advance, reaching to the end of a placed bar or of a
     // caption moved to its ink centre.
     QSize captionSize() const;
@@ -49,6 +55,7 @@ private:
 
     std::optional<qreal> m_barCentre;
     std::optional<qreal> m_inkCentre;
+    bool m_fitsBox = false;
 
     struct Rendering {
         QImage image;

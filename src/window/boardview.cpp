@@ -33,6 +33,7 @@ BoardView::BoardView(const Board &board, QWidget *frame)
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
         Paint(label, row.back, row.text, row.opaque);
+        label->setFitsBox(row.sizing == Sizing::Fixed);
         m_slots[std::size_t(row.slot)] = label;
     }
     connect(&m_board, &Board::changed, this, &BoardView::showSlot);
