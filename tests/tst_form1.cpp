@@ -206,6 +206,8 @@ private Q_SLOTS:
     void typedKeysStayInTheBox_data();
     void typedKeysStayInTheBox();
     void idleKeysAreTheFocusedControls();
+    void controlsDrawnAtTheZoom_data();
+    void controlsDrawnAtTheZoom();
     void zoomsToFit_data();
     void zoomsToFit();
     void pointerHidesInFullScreenDrill();
@@ -802,6 +804,118 @@ void TestForm1::idleKeysAreTheFocusedControls()
     QVERIFY(option->hasFocus());
     QVERIFY(!w.form->drill().paused());
     QVERIFY(w.form->drill().runs.idle());
+}
+
+namespace {
+
+// The bounds of the dark pixels of a picture inside a box: a combo box's arrow, a tick's mark.
+QRect darkIn(const QImage &image, QRect box)
+{
+    QRect dark;
+    box &= image.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110)
+                dark |= QRect(x, y, 1, 1);
+        }
+    }
+    return dark;
+}
+
+} // namespace
+
+void TestForm1::controlsDrawnAtTheZoom_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+    QTest::newRow("below 1x: the smallest window") << QSize(554, 299);
+}
+
+// The combo boxes' arrows and the marks of the check boxes and option buttons are drawn at the
+// factor the window is zoomed by, as their text is: each arrow is the factor times its width at
+// 1x, within 2 px.
+void TestForm1::controlsDrawnAtTheZoom()
+{
+    QFETCH(QSize, window);
+    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
+    auto *check1 = m_form->findChild<QCheckBox *>(u"Check1"_s);
+    check1->setChecked(true);
+    const auto untick = qScopeGuard([check1] { check1->setChecked(false); });
+    // The dark ink of each control's right part (a combo box's arrow) or left part (a mark).
+    const auto measure = [this] {
+        QList<QSize> sizes;
+        for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
+            auto *w = m_form->findChild<QWidget *>(name);
+            const QImage image = w->grab().toImage();
+            const int from = int(image.width() * 0.72);
+            // The arrow's dark core, then its ink by the shade of every pixel around it, which
+            // antialiasing keeps whole at any size: a triangle of Fusion's proportions (14 wide,
+            // 8 tall) of that area has this width.
+            const QRect core = darkIn(image, QRect(from, 0, image.width() - from, image.height()));
+            const QRect around = core.adjusted(-3, -3, 3, 3) & image.rect();
+            const auto level = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+            int face = 0, ink = 255;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    face = std::max(face, level(x, y));
+                    ink = std::min(ink, level(x, y));
+                }
+            }
+            double area = 0;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x)
+                    area +=
+                        std::clamp(double(face - level(x, y)) / std::max(1, face - ink), 0.0, 1.0);
+            }
+            const int widest = int(std::lround(std::sqrt(area * 14 / 4)));
+            sizes << QSize(int(std::lround(widest)), core.height());
+        }
+        for (const QString &name : {u"Check1"_s, u"Option1_0"_s}) {
+            auto *w = m_form->findChild<QWidget *>(name);
+            const QImage image = w->grab().toImage();
+            // The mark, from the left up to the first column of the control's own back colour
+            // alone: the caption stands apart from it.
+            const QRgb back = image.pixel(0, 0);
+            const auto marked = [&](int x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    const QRgb p = image.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                            std::abs(qBlue(p) - qBlue(back)) >
+                        60)
+                        return true;
+                }
+                return false;
+            };
+            int left = 0;
+            while (left < image.width() && !marked(left))
+                ++left;
+            int right = left;
+            while (right < image.width() && marked(right))
+                ++right;
+            const QSize frame(right - left, image.height());
+            sizes << frame;
+        }
+        return sizes;
+    };
+    const QList<QSize> at1x = measure();
+    m_form->resize(window);
+    const double zoom = m_form->scale();
+    const QList<QSize> zoomed = measure();
+    const QStringList names{u"Combo1's arrow"_s, u"Combo2's arrow"_s, u"Check1's mark"_s,
+                            u"Option1(0)'s mark"_s};
+    for (int i = 0; i < at1x.size(); ++i) {
+        const QString what = u"%1: %2 px wide at 1x, %3 at %4x"_s.arg(names[i])
+                                 .arg(at1x[i].width())
+                                 .arg(zoomed[i].width())
+                                 .arg(zoom, 0, 'f', 2);
+        qInfo("%s", qPrintable(what));
+        QVERIFY2(at1x[i].width() >= 4, qPrintable(what));
+        // A mark's frame keeps its one-pixel line at any size: it may take a pixel a zoom more.
+        const double slack = i < 2 ? 2 : 2 + zoom;
+        QVERIFY2(std::abs(zoomed[i].width() - at1x[i].width() * zoom) <= slack, qPrintable(what));
+    }
 }
 
 void TestForm1::zoomsToFit_data()

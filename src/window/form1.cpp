@@ -328,6 +328,7 @@ void Form1::zoom()
         return;
     m_laidOut = true;
     m_scale = factor;
+    setProperty("zoom", m_scale); // for the style's marks and arrows
     m_origin = origin;
     for (const auto &[w, row] : m_placed) {
         const QRect place = row->place;
