@@ -6,6 +6,7 @@
 #include "typeset/face.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
+#include "window/layout.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -208,6 +209,8 @@ private Q_SLOTS:
     void idleKeysAreTheFocusedControls();
     void controlsDrawnAtTheZoom_data();
     void controlsDrawnAtTheZoom();
+    void captionsWholeAtEveryZoom_data();
+    void captionsWholeAtEveryZoom();
     void zoomsToFit_data();
     void zoomsToFit();
     void pointerHidesInFullScreenDrill();
@@ -916,6 +919,71 @@ void TestForm1::controlsDrawnAtTheZoom()
         const double slack = i < 2 ? 2 : 2 + zoom;
         QVERIFY2(std::abs(zoomed[i].width() - at1x[i].width() * zoom) <= slack, qPrintable(what));
     }
+}
+
+void TestForm1::captionsWholeAtEveryZoom_data()
+{
+    QTest::addColumn<QSize>("window");
+    // From the smallest window the frame allows up to a 4K screen: 0.5x, 0.92x, 1x, 1.73x, 3.47x.
+    for (const QSize window : {QSize(554, 299), QSize(1024, 768), QSize(1108, 598),
+                               QSize(1920, 1080), QSize(3840, 2160)})
+        QTest::addRow("%dx%d", window.width(), window.height()) << window;
+}
+
+// Every control's caption fits its box at every zoom: a button's and a label's text, a combo box's
+// text in the field beside its arrow; and nothing of an option button's, a check box's or a fixed
+// label's caption is cut at the box's right edge, where the next control begins.
+void TestForm1::captionsWholeAtEveryZoom()
+{
+    QFETCH(QSize, window);
+    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
+    m_form->resize(window);
+    const double zoom = m_form->scale();
+    for (const ControlRow &row : WindowControls()) {
+        auto *w = m_form->findChild<QWidget *>(row.name.toString());
+        const QString name = row.name.toString();
+        const QFontMetrics metrics(w->font());
+        int needed = 0, room = w->width();
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // QLineEdit keeps 2 px at each side of its text.
+            needed = metrics.horizontalAdvance(combo->currentText()) + 4;
+            room = combo->lineEdit()->contentsRect().width();
+            QVERIFY2(metrics.height() <= combo->lineEdit()->height(), qPrintable(name));
+        } else if (qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w)) {
+            needed = 0; // its mark and its caption are read from its pixels below
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            needed = metrics.horizontalAdvance(button->text());
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            needed = metrics.horizontalAdvance(label->text());
+        } else {
+            continue;
+        }
+        const QString what = u"%1 at %2x: its caption needs %3 px, its box gives %4"_s.arg(name)
+                                 .arg(zoom, 0, 'f', 2)
+                                 .arg(needed)
+                                 .arg(room);
+        QVERIFY2(needed <= room, qPrintable(what));
+        // Drawn: no ink of its caption in its last column, as a caption cut there would leave (a
+        // label that sizes itself to its caption may ink its last column, and is never cut).
+        if (qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w) ||
+            (qobject_cast<QLabel *>(w) && row.sizing != Sizing::ToCaption)) {
+            const QImage image = w->grab().toImage();
+            const QRgb back = image.pixel(image.width() - 1, 0);
+            int cut = 0;
+            for (int y = 0; y < image.height(); ++y)
+                cut += image.pixel(image.width() - 1, y) != back ? 1 : 0;
+            QVERIFY2(cut == 0,
+                     qPrintable(what + u", %1 pixels inked at its right edge"_s.arg(cut)));
+        }
+    }
+    // The question number, whatever its count, within its fixed box.
+    auto *number = m_form->findChild<BoardLabel *>(u"Label9"_s);
+    const QString longest = u"第１２３４５６問"_s;
+    const QString kept = number->text();
+    number->setText(longest);
+    QVERIFY2(QFontMetrics(number->captionFont()).horizontalAdvance(longest) <= number->width(),
+             qPrintable(u"第N問 at %1x"_s.arg(zoom)));
+    number->setText(kept);
 }
 
 void TestForm1::zoomsToFit_data()

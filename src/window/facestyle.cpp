@@ -131,3 +131,30 @@ void FaceStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     painter->drawPolygon(triangle, 3);
     painter->restore();
 }
+
+void FaceStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const
+{
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if ((element != CE_RadioButtonLabel && element != CE_CheckBoxLabel) || !button) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QFont font = painter->font();
+    // A glyph's edge may shade the pixel past its advance: a pixel is kept free at the end.
+    const int room = option->rect.width() - 1;
+    const int advance = QFontMetrics(font).horizontalAdvance(button->text);
+    if (advance <= room || room <= 0) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    for (int stretch = std::max(70, 100 * room / advance); stretch > 70; --stretch) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(button->text) <= room)
+            break;
+    }
+    painter->save();
+    painter->setFont(font);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
+}

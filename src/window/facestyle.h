@@ -21,6 +21,10 @@ public:
                          SubControl subControl, const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget = nullptr) const override;
+    // The caption of an option button or check box is drawn narrower where the font's size,
+    // rounded to whole pixels at the zoom, leaves it a pixel or two wider than its box.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 
     // The factor a widget's window is zoomed by: 1 outside the window.
     static double zoomOf(const QWidget *widget);
