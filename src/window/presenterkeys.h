@@ -11,17 +11,17 @@ class QAbstractButton;
 class QShortcut;
 class QWidget;
 
-// Each key goes through the same code as the click it stands for. F5 starts a drill, and so does
-// PageDown when none runs: a stray press of a remote must not start a second drill inside the
-// first, which a click on スタート does. While a drill runs, PageDown, Right and Space move it on
-// to its next step (the wait it stands at ends now), paused or not; PageUp and Left pause and
-// resume it, so that a remote of two buttons can both hold the drill and step it by hand. "b", "."
-// and Pause pause and resume; Ctrl+Q quits; F11 turns full screen on and off, Esc only ever
-// leaves it. A held key acts once. The arrows and Space are the drill's only while it runs: when
-// idle they move among the option buttons and press the focused button as ever. A text box being
-// typed in keeps its own keys (its point, its "b", its Space and arrows). In full screen the
-// pointer hides when it has rested for PointerIdleMs while a drill runs, and shows again when it
-// moves or the drill ends.
+// Each key goes through the same code as the click it stands for. F5 and PageDown start a drill
+// only when none runs: a stray press of a remote must not start a second drill inside the first,
+// which a click on スタート does. While a drill runs, PageDown, Right and Space move it on to its
+// next step (the wait it stands at ends now), paused or not. PageUp, and Left while a drill runs,
+// pause and resume, so that a remote of two buttons can both hold the drill and step it by hand;
+// so do "b", "." and Pause. Ctrl+Q quits; F11 turns full screen on and off, Esc only ever leaves
+// it. A held step key, PageUp or Left acts once. The arrows and Space are the drill's only while
+// it runs: when idle they move among the option buttons and press the focused button as ever. A
+// text box being typed in keeps its own keys (its point, its "b", its Space and arrows). In full
+// screen the pointer hides when it has rested for PointerIdleMs while a drill runs, and shows
+// again when it moves or the drill ends.
 class PresenterKeys : public QObject {
     Q_OBJECT
 public:
