@@ -34,6 +34,22 @@ FaceStyle::FaceStyle(QStyle *base) : QProxyStyle(base) {}
 void FaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                               QPainter *painter, const QWidget *widget) const
 {
+    if (element == PE_FrameFocusRect && zoomOf(widget) > 1) {
+        // The ring around a focused caption, as Fusion draws it after a key has moved the focus,
+        // its line as much wider as the caption is larger.
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        QColor colour = option->palette.color(QPalette::Highlight).darker(120);
+        colour.setAlpha(160);
+        QPen ring(colour, zoomed(1, zoomOf(widget)));
+        ring.setJoinStyle(Qt::MiterJoin);
+        painter->save();
+        painter->setPen(ring);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+        return;
+    }
     if (element != PE_PanelButtonCommand) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
