@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,10 @@ private Q_SLOTS:
     void captionsDrawAsAPlainLabelDoes();
     void finishedQuestionsAreDrawn_data();
     void finishedQuestionsAreDrawn();
+    void questionNumberShowsWhole_data();
+    void questionNumberShowsWhole();
+    void fractionsShareOneCentre_data();
+    void fractionsShareOneCentre();
     void buttonFacesAreTheirBackColours_data();
     void buttonFacesAreTheirBackColours();
     void comboBoxesTakeTheSystemColours();
@@ -96,8 +102,11 @@ private:
     void checkDrawn(const QImage &full, Slot slot);
     void checkFractions(const QImage &full, const QString &what);
     void runOneQuestion();
+    // Sets up drills of one question of a kind, at pace 0, answers shown, no sound.
+    QScopeGuard<std::function<void()>> drillsOfOne(int option);
 
     std::unique_ptr<Form1> m_form;
+    double m_worstOffset = 0; // the furthest apart of a fraction's centres checked since reset
 };
 
 void TestBoardPixels::initTestCase()
@@ -199,8 +208,12 @@ void TestBoardPixels::checkFractions(const QImage &full, const QString &what)
         const double overOffset = over.centreX() - bar.centreX();
         const double underOffset = under.centreX() - bar.centreX();
         qInfo("fraction offset %+.1f / %+.1f px: %s", overOffset, underOffset, qPrintable(where));
-        QVERIFY2(std::abs(overOffset) <= 6, qPrintable(where));
-        QVERIFY2(std::abs(underOffset) <= 6, qPrintable(where));
+        m_worstOffset = std::max({m_worstOffset, std::abs(overOffset), std::abs(underOffset),
+                                  std::abs(overOffset - underOffset)});
+        // Numerator, bar and denominator on one centre.
+        QVERIFY2(std::abs(overOffset) <= 4, qPrintable(where));
+        QVERIFY2(std::abs(underOffset) <= 4, qPrintable(where));
+        QVERIFY2(std::abs(overOffset - underOffset) <= 4, qPrintable(where));
     }
 }
 
@@ -246,24 +259,29 @@ void TestBoardPixels::finishedQuestionsAreDrawn_data()
 
 // Questions of one kind, one drill each, until every look of its answer has been seen: each
 // new look (a fraction or not in the question and in the answer, either sign) is checked.
-void TestBoardPixels::finishedQuestionsAreDrawn()
+QScopeGuard<std::function<void()>> TestBoardPixels::drillsOfOne(int option)
 {
-    QFETCH(int, option);
-    QFETCH(bool, wholeAnswers);
-    QFETCH(bool, fractionAnswers);
-    const auto restore = qScopeGuard([this] {
-        m_form->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(3);
-        m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
-        m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
-        m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
-        m_form->findChild<QRadioButton *>(u"Option1_0"_s)->setChecked(true);
-    });
     QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(option)),
                       Qt::LeftButton);
     m_form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0"_s);
     m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"1"_s);
     m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(true);
+    return QScopeGuard<std::function<void()>>([this] {
+        m_form->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(3);
+        m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
+        m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
+        m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
+        m_form->findChild<QRadioButton *>(u"Option1_0"_s)->setChecked(true);
+    });
+}
+
+void TestBoardPixels::finishedQuestionsAreDrawn()
+{
+    QFETCH(int, option);
+    QFETCH(bool, wholeAnswers);
+    QFETCH(bool, fractionAnswers);
+    const auto restore = drillsOfOne(option);
 
     const Board &board = m_form->drill().board;
     QSet<int> seen;
@@ -292,6 +310,96 @@ void TestBoardPixels::finishedQuestionsAreDrawn()
     QCOMPARE(fraction, fractionAnswers);
     QVERIFY(negative);
     QVERIFY(positive);
+}
+
+void TestBoardPixels::questionNumberShowsWhole_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<int>(
+        "fitted"); // drawn narrower or smaller to fit its box: 0 no, 1 yes, -1 either
+    QTest::addColumn<bool>("legible"); // at least half as tall as at its own size
+    QTest::newRow("1") << qint64(1) << 0 << true;
+    QTest::newRow("10") << qint64(10) << 0 << true;
+    QTest::newRow("100") << qint64(100) << -1 << true;
+    QTest::newRow("1200") << qint64(1200) << 1 << true;
+    QTest::newRow("12345") << qint64(12345) << 1 << true;
+    QTest::newRow("the last the count can reach")
+        << std::numeric_limits<qint64>::max() - 1 << 1 << false;
+}
+
+// 第N問 shows all its digits and its 問 for any count: a number too long for the label's box is
+// drawn narrower and smaller, on the same baseline, never cut.
+void TestBoardPixels::questionNumberShowsWhole()
+{
+    QFETCH(qint64, number);
+    QFETCH(int, fitted);
+    QFETCH(bool, legible);
+    Board &board = m_form->drill().board;
+    const QString kept = board.caption(Slot::Label9);
+    const auto restore = qScopeGuard([&] { board.setCaption(Slot::Label9, kept); });
+    const QString caption = u"第"_s + WideDigits(number) + u"問"_s;
+    board.setCaption(Slot::Label9, caption);
+    auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
+    const QFont drawn = number9->captionFont();
+    if (fitted >= 0)
+        QCOMPARE(drawn != number9->font(), fitted == 1);
+    const QImage full = shot();
+    const Ink ink = labelInk(full, Slot::Label9);
+    const QRect inside = box(number9);
+    // The caption's own ink, measured apart in the font it is drawn in.
+    QImage alone(QFontMetrics(drawn).boundingRect(caption).size() + QSize(40, 40),
+                 QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setFont(drawn);
+    painter.setPen(Blue);
+    painter.drawText(QPointF(20, 20 + QFontMetrics(drawn).ascent()), caption);
+    painter.end();
+    const Ink whole = InkIn(alone, alone.rect(), Blue);
+    const QString what = u"%1: ink %2..%3 in a box %4..%5, %6 px wide drawn alone"_s.arg(caption)
+                             .arg(ink.bounds.left())
+                             .arg(ink.bounds.right())
+                             .arg(inside.left())
+                             .arg(inside.right())
+                             .arg(whole.bounds.width());
+    QVERIFY2(ink.bounds.left() >= inside.left() && ink.bounds.right() < inside.right(),
+             qPrintable(what));
+    QVERIFY2(std::abs(ink.bounds.width() - whole.bounds.width()) <= 2, qPrintable(what));
+    // Fitted, a number the class can reach still reads: at least half as tall.
+    if (legible)
+        QVERIFY2(ink.bounds.height() * 2 >= QFontMetrics(number9->font()).ascent(),
+                 qPrintable(what));
+}
+
+void TestBoardPixels::fractionsShareOneCentre_data()
+{
+    QTest::addColumn<int>("option");
+    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8})
+        QTest::addRow("Option1(%d)", option) << option;
+}
+
+// Fifty boards with a fraction of each kind, each a question of its own: numerator, bar and
+// denominator stand on one centre, whatever the numbers, their signs and their digits.
+void TestBoardPixels::fractionsShareOneCentre()
+{
+    QFETCH(int, option);
+    const auto restore = drillsOfOne(option);
+    const Board &board = m_form->drill().board;
+    m_worstOffset = 0;
+    int boards = 0;
+    for (int i = 0; i < 2000 && boards < 50; ++i) {
+        runOneQuestion();
+        if (!board.caption(Slot::Label2_0).contains(u'－') &&
+            !board.caption(Slot::Label4_0).contains(u'－'))
+            continue;
+        ++boards;
+        checkFractions(shot(), u"Option1(%1), board %2"_s.arg(option).arg(boards));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    qInfo("Option1(%d): %d boards with a fraction, centres at most %.1f px apart", option, boards,
+          m_worstOffset);
+    QCOMPARE(boards, 50);
 }
 
 void TestBoardPixels::captionsDrawAsAPlainLabelDoes_data()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 Task waitOnce(int32_t ms, int &ended)
@@ -15,6 +17,15 @@ Task waitChain(int count, int &ended)
 {
     for (int i = 0; i < count; ++i)
         co_await waitOnce(0, ended);
+}
+
+// Waits out each of ms in turn, noting the time at which each wait ended.
+Task waits(std::vector<int32_t> ms, const FakeClock &clock, std::vector<int64_t> &endedAt)
+{
+    for (const int32_t wait : ms) {
+        co_await Delay(wait);
+        endedAt.push_back(clock.t);
+    }
 }
 
 } // namespace
@@ -30,6 +41,8 @@ private Q_SLOTS:
     void pausedZeroWaitHolds();
     void pauseHoldsWaitAlreadyDue_data();
     void pauseHoldsWaitAlreadyDue();
+    void skipEndsOneWaitAsIfItsTimeHadPassed_data();
+    void skipEndsOneWaitAsIfItsTimeHadPassed();
     void longChainOfInstantWaitsKeepsStackFlat();
     void destroyingRunCancelsWait();
 };
@@ -135,6 +148,62 @@ void TestDelay::pauseHoldsWaitAlreadyDue()
     QCOMPARE(ended, 0);
     rig.drill.setPaused(false);
     QCOMPARE(ended, 1); // the time paused counted
+}
+
+void TestDelay::skipEndsOneWaitAsIfItsTimeHadPassed_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("skipAt");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<int>("dueAfter"); // the next wait's deadline; -1: held by the pause
+    QTest::newRow("running, the wait half gone") << 1000 << 300 << false << 1300;
+    QTest::newRow("running, at the very start of the wait") << 1000 << 0 << false << 1000;
+    QTest::newRow("running, the wait due but its wake-up not yet had")
+        << 1000 << 1000 << false << 2000;
+    QTest::newRow("paused, the wait half gone") << 1000 << 300 << true << -1;
+    QTest::newRow("paused, long after the wait's time ran out") << 1000 << 7000 << true << -1;
+    QTest::newRow("paused, a wait of 0") << 0 << 0 << true << -1;
+}
+
+// A skip ends the wait at once and the next wait counts from there; a pause goes on holding the
+// next wait, and each skip moves the run on by one wait only.
+void TestDelay::skipEndsOneWaitAsIfItsTimeHadPassed()
+{
+    QFETCH(int, ms);
+    QFETCH(int, skipAt);
+    QFETCH(bool, paused);
+    QFETCH(int, dueAfter);
+    Rig rig;
+    std::vector<int64_t> endedAt;
+    rig.drill.setPaused(paused);
+    rig.drill.runs.push(waits({ms, ms, ms}, rig.clock, endedAt));
+    rig.clock.t = skipAt; // time moves on, a pending wake-up stays pending
+    QVERIFY(rig.drill.runs.skipWait());
+    QCOMPARE(endedAt, std::vector<int64_t>({skipAt}));
+    QCOMPARE(rig.drill.paused(), paused);
+    if (dueAfter < 0) {
+        QVERIFY(!rig.clock.deadline);
+        if (ms > 0) {
+            // Lifted at once, the pause lets the next wait count its own time from the skip.
+            rig.drill.setPaused(false);
+            QCOMPARE(endedAt.size(), std::size_t(1));
+            QCOMPARE(rig.clock.deadline, std::optional<int64_t>(skipAt + ms));
+            rig.drill.setPaused(true);
+        }
+        rig.clock.advance(60'000);
+        QCOMPARE(endedAt.size(), std::size_t(1)); // held
+        QVERIFY(rig.drill.runs.skipWait());
+        QCOMPARE(endedAt, std::vector<int64_t>({skipAt, skipAt + 60'000}));
+        QVERIFY(rig.drill.paused());
+    } else {
+        QCOMPARE(rig.clock.deadline, std::optional<int64_t>(dueAfter));
+        rig.clock.advance(dueAfter - skipAt);
+        QCOMPARE(endedAt, std::vector<int64_t>({skipAt, dueAfter}));
+    }
+    QVERIFY(rig.drill.runs.skipWait()); // the last wait
+    QVERIFY(rig.drill.runs.idle());
+    QVERIFY(!rig.clock.deadline);
+    QVERIFY(!rig.drill.runs.skipWait()); // nothing left to end
 }
 
 void TestDelay::longChainOfInstantWaitsKeepsStackFlat()

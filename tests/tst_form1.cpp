@@ -2,9 +2,11 @@
 #include "app/japanese.h"
 #include "boardcheck.h"
 #include "platform/fontconfigwarmup.h"
+#include "rig.h"
 #include "typeset/face.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
+#include "window/layout.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -200,6 +202,15 @@ private Q_SLOTS:
     void keysDoWhatTheButtonsDo_data();
     void keysDoWhatTheButtonsDo();
     void typedPointIsNotAPauseKey();
+    void keysStepTheDrill_data();
+    void keysStepTheDrill();
+    void typedKeysStayInTheBox_data();
+    void typedKeysStayInTheBox();
+    void idleKeysAreTheFocusedControls();
+    void controlsDrawnAtTheZoom_data();
+    void controlsDrawnAtTheZoom();
+    void captionsWholeAtEveryZoom_data();
+    void captionsWholeAtEveryZoom();
     void zoomsToFit_data();
     void zoomsToFit();
     void pointerHidesInFullScreenDrill();
@@ -617,6 +628,362 @@ void TestForm1::typedPointIsNotAPauseKey()
     QVERIFY(!m_form->drill().paused());
     combo1->setCurrentIndex(3);
     m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
+}
+
+namespace {
+
+// A window on a clock that only a test moves: the drill stands at its waits until a key moves it.
+struct SteppedWindow {
+    FakeClock *clock = new FakeClock;
+    int cues = 0;
+    std::unique_ptr<Form1> form = std::make_unique<Form1>(
+        Form1::Parts{std::unique_ptr<Clock>(clock), [this] { ++cues; }, {}});
+
+    SteppedWindow()
+    {
+        form->show();
+        form->activateWindow();
+    }
+    template <typename T> T *find(const QString &name) const { return form->findChild<T *>(name); }
+    QString caption(const char *name) const
+    {
+        return find<QLabel>(QString::fromLatin1(name))->text();
+    }
+    void start(const QString &count)
+    {
+        find<QComboBox>(u"Combo2"_s)->setEditText(count);
+        find<QPushButton>(u"Command1"_s)->click();
+    }
+};
+
+} // namespace
+
+void TestForm1::keysStepTheDrill_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("number"); // Label9 after the keys
+    QTest::addColumn<QString>("prompt"); // Label3 after the keys
+    QTest::addColumn<qint64>("questionNo");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("cues"); // sounded by the keys
+
+    const QString no1 = u"第１問"_s, no2 = u"第２問"_s, no3 = u"第３問"_s;
+    const QString dot1 = u"比例定数は ・"_s, dot2 = u"比例定数は ・・ "_s,
+                  dot3 = u"比例定数は ・・・"_s;
+    const int next = Qt::Key_PageDown, right = Qt::Key_Right, space = Qt::Key_Space;
+    const int left = Qt::Key_Left, up = Qt::Key_PageUp, f5 = Qt::Key_F5;
+    // A drill of 3 questions at its first step, the same drill paused there, or a drill of 1
+    // question started inside the first one's first step.
+    QTest::newRow("running: PageDown, the next step")
+        << u"running"_s << QList<int>{next} << no1 << dot2 << qint64(1) << false << 1 << 1;
+    QTest::newRow("running: Right")
+        << u"running"_s << QList<int>{right} << no1 << dot2 << qint64(1) << false << 1 << 1;
+    QTest::newRow("running: Space")
+        << u"running"_s << QList<int>{space} << no1 << dot2 << qint64(1) << false << 1 << 1;
+    QTest::newRow("running: the answer, then the next question")
+        << u"running"_s << QList<int>{next, next, next, next} << no2 << dot1 << qint64(2) << false
+        << 1 << 3;
+    QTest::newRow("running: past the last question, the drill ends")
+        << u"running"_s << QList<int>(12, next) << no3 << dot3 << qint64(4) << false << 0 << 8;
+    QTest::newRow("running: F5 starts no second drill")
+        << u"running"_s << QList<int>{f5} << no1 << dot1 << qint64(1) << false << 1 << 0;
+    QTest::newRow("running: Left pauses")
+        << u"running"_s << QList<int>{left} << no1 << dot1 << qint64(1) << true << 1 << 0;
+    QTest::newRow("running: PageUp pauses, PageDown steps once and it stays paused")
+        << u"running"_s << QList<int>{up, next} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: PageDown shows the next step")
+        << u"paused"_s << QList<int>{next} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: Right")
+        << u"paused"_s << QList<int>{right} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: Space")
+        << u"paused"_s << QList<int>{space} << no1 << dot2 << qint64(1) << true << 1 << 1;
+    QTest::newRow("paused: by hand to the next question")
+        << u"paused"_s << QList<int>{next, right, space, next} << no2 << dot1 << qint64(2) << true
+        << 1 << 3;
+    QTest::newRow("paused: Left resumes")
+        << u"paused"_s << QList<int>{left} << no1 << dot1 << qint64(1) << false << 1 << 0;
+    QTest::newRow("paused: PageUp resumes")
+        << u"paused"_s << QList<int>{up} << no1 << dot1 << qint64(1) << false << 1 << 0;
+    QTest::newRow("nested: the inner drill steps")
+        << u"nested"_s << QList<int>{next} << no1 << dot2 << qint64(1) << false << 2 << 1;
+    // The inner drill ends on its last wait; the outer one's wait, begun before, has not run out.
+    QTest::newRow("nested: the inner drill ends, the outer wait goes on")
+        << u"nested"_s << QList<int>(4, next) << no1 << dot3 << qint64(2) << false << 1 << 2;
+    QTest::newRow("nested: the outer drill's next step, then its next question from the shared "
+                  "number")
+        << u"nested"_s << QList<int>(8, next) << no3 << dot1 << qint64(3) << false << 1 << 5;
+    QTest::newRow("nested, paused: the inner drill's end, and the outer drill held")
+        << u"nested"_s << QList<int>{left, next, next, next, next} << no1 << dot3 << qint64(2)
+        << true << 1 << 2;
+    QTest::newRow("nested: PageDown starts no third drill")
+        << u"nested"_s << QList<int>{f5} << no1 << dot1 << qint64(1) << false << 2 << 0;
+}
+
+// The remote's keys on a drill whose waits never run out by themselves: each step key ends one
+// wait, paused or not, and the board and the question number show exactly that step.
+void TestForm1::keysStepTheDrill()
+{
+    QFETCH(QString, state);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, number);
+    QFETCH(QString, prompt);
+    QFETCH(qint64, questionNo);
+    QFETCH(bool, paused);
+    QFETCH(int, runs);
+    QFETCH(int, cues);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.find<QCheckBox>(u"Check1"_s)->setChecked(true);
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    if (state == u"paused"_s)
+        w.find<QPushButton>(u"Command3"_s)->click();
+    w.start(u"3"_s);
+    if (state == u"nested"_s)
+        w.start(u"1"_s);
+    QCOMPARE(w.caption("Label3"), u"比例定数は ・"_s);
+    w.cues = 0;
+    for (const int key : keys)
+        QTest::keyClick(w.form.get(), Qt::Key(key));
+    QCOMPARE(w.caption("Label9"), number);
+    QCOMPARE(w.caption("Label3"), prompt);
+    QCOMPARE(w.form->drill().QuestionNo, questionNo);
+    QCOMPARE(w.form->drill().paused(), paused);
+    QCOMPARE(w.find<QLabel>(u"Label10"_s)->isVisible(), paused);
+    QCOMPARE(int(w.form->drill().runs.depth()), runs);
+    QCOMPARE(w.cues, cues);
+    QCOMPARE(w.clock->t, 0); // no time passed: the keys alone moved the drill
+}
+
+void TestForm1::typedKeysStayInTheBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    // The box reads "12", its cursor after the 1.
+    QTest::newRow("Space") << int(Qt::Key_Space) << u"1 2"_s << 2;
+    QTest::newRow("Right") << int(Qt::Key_Right) << u"12"_s << 2;
+    QTest::newRow("Left") << int(Qt::Key_Left) << u"12"_s << 0;
+}
+
+// While a drill runs, a key typed into a box is the box's: it neither steps nor pauses the drill.
+void TestForm1::typedKeysStayInTheBox()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.start(u"3"_s);
+    for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
+        QLineEdit *edit = w.find<QComboBox>(name)->lineEdit();
+        edit->setFocus();
+        edit->setText(u"12"_s);
+        edit->setCursorPosition(1);
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->cursorPosition(), cursor);
+    }
+    QCOMPARE(w.caption("Label3"), u"比例定数は ・"_s);
+    QVERIFY(!w.form->drill().paused());
+}
+
+// No drill runs: Space ticks the focused box and the arrows move among the option buttons, as
+// a keyboard's user expects.
+void TestForm1::idleKeysAreTheFocusedControls()
+{
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto *check1 = w.find<QCheckBox>(u"Check1"_s);
+    check1->setFocus();
+    QTest::keyClick(check1, Qt::Key_Space);
+    QVERIFY(check1->isChecked());
+    auto *option = w.find<QRadioButton>(u"Option1_0"_s);
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Right);
+    QVERIFY(!option->hasFocus());
+    QTest::keyClick(w.form->focusWidget(), Qt::Key_Left);
+    QVERIFY(option->hasFocus());
+    QVERIFY(!w.form->drill().paused());
+    QVERIFY(w.form->drill().runs.idle());
+}
+
+namespace {
+
+// The bounds of the dark pixels of a picture inside a box: a combo box's arrow, a tick's mark.
+QRect darkIn(const QImage &image, QRect box)
+{
+    QRect dark;
+    box &= image.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110)
+                dark |= QRect(x, y, 1, 1);
+        }
+    }
+    return dark;
+}
+
+} // namespace
+
+void TestForm1::controlsDrawnAtTheZoom_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+    QTest::newRow("below 1x: the smallest window") << QSize(554, 299);
+}
+
+// The combo boxes' arrows and the marks of the check boxes and option buttons are drawn at the
+// factor the window is zoomed by, as their text is: each arrow is the factor times its width at
+// 1x, within 2 px.
+void TestForm1::controlsDrawnAtTheZoom()
+{
+    QFETCH(QSize, window);
+    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
+    auto *check1 = m_form->findChild<QCheckBox *>(u"Check1"_s);
+    check1->setChecked(true);
+    const auto untick = qScopeGuard([check1] { check1->setChecked(false); });
+    // The dark ink of each control's right part (a combo box's arrow) or left part (a mark).
+    const auto measure = [this] {
+        QList<QSize> sizes;
+        for (const QString &name : {u"Combo1"_s, u"Combo2"_s}) {
+            auto *w = m_form->findChild<QWidget *>(name);
+            const QImage image = w->grab().toImage();
+            const int from = int(image.width() * 0.72);
+            // The arrow's dark core, then its ink by the shade of every pixel around it, which
+            // antialiasing keeps whole at any size: a triangle of Fusion's proportions (14 wide,
+            // 8 tall) of that area has this width.
+            const QRect core = darkIn(image, QRect(from, 0, image.width() - from, image.height()));
+            const QRect around = core.adjusted(-3, -3, 3, 3) & image.rect();
+            const auto level = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+            int face = 0, ink = 255;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    face = std::max(face, level(x, y));
+                    ink = std::min(ink, level(x, y));
+                }
+            }
+            double area = 0;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x)
+                    area +=
+                        std::clamp(double(face - level(x, y)) / std::max(1, face - ink), 0.0, 1.0);
+            }
+            const int widest = int(std::lround(std::sqrt(area * 14 / 4)));
+            sizes << QSize(int(std::lround(widest)), core.height());
+        }
+        for (const QString &name : {u"Check1"_s, u"Option1_0"_s}) {
+            auto *w = m_form->findChild<QWidget *>(name);
+            const QImage image = w->grab().toImage();
+            // The mark, from the left up to the first column of the control's own back colour
+            // alone: the caption stands apart from it.
+            const QRgb back = image.pixel(0, 0);
+            const auto marked = [&](int x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    const QRgb p = image.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                            std::abs(qBlue(p) - qBlue(back)) >
+                        60)
+                        return true;
+                }
+                return false;
+            };
+            int left = 0;
+            while (left < image.width() && !marked(left))
+                ++left;
+            int right = left;
+            while (right < image.width() && marked(right))
+                ++right;
+            const QSize frame(right - left, image.height());
+            sizes << frame;
+        }
+        return sizes;
+    };
+    const QList<QSize> at1x = measure();
+    m_form->resize(window);
+    const double zoom = m_form->scale();
+    const QList<QSize> zoomed = measure();
+    const QStringList names{u"Combo1's arrow"_s, u"Combo2's arrow"_s, u"Check1's mark"_s,
+                            u"Option1(0)'s mark"_s};
+    for (int i = 0; i < at1x.size(); ++i) {
+        const QString what = u"%1: %2 px wide at 1x, %3 at %4x"_s.arg(names[i])
+                                 .arg(at1x[i].width())
+                                 .arg(zoomed[i].width())
+                                 .arg(zoom, 0, 'f', 2);
+        qInfo("%s", qPrintable(what));
+        QVERIFY2(at1x[i].width() >= 4, qPrintable(what));
+        // A mark's frame keeps its one-pixel line at any size: it may take a pixel a zoom more.
+        const double slack = i < 2 ? 2 : 2 + zoom;
+        QVERIFY2(std::abs(zoomed[i].width() - at1x[i].width() * zoom) <= slack, qPrintable(what));
+    }
+}
+
+void TestForm1::captionsWholeAtEveryZoom_data()
+{
+    QTest::addColumn<QSize>("window");
+    // From the smallest window the frame allows up to a 4K screen: 0.5x, 0.92x, 1x, 1.73x, 3.47x.
+    for (const QSize window : {QSize(554, 299), QSize(1024, 768), QSize(1108, 598),
+                               QSize(1920, 1080), QSize(3840, 2160)})
+        QTest::addRow("%dx%d", window.width(), window.height()) << window;
+}
+
+// Every control's caption fits its box at every zoom: a button's and a label's text, a combo box's
+// text in the field beside its arrow; and nothing of an option button's, a check box's or a fixed
+// label's caption is cut at the box's right edge, where the next control begins.
+void TestForm1::captionsWholeAtEveryZoom()
+{
+    QFETCH(QSize, window);
+    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
+    m_form->resize(window);
+    const double zoom = m_form->scale();
+    for (const ControlRow &row : WindowControls()) {
+        auto *w = m_form->findChild<QWidget *>(row.name.toString());
+        const QString name = row.name.toString();
+        const QFontMetrics metrics(w->font());
+        int needed = 0, room = w->width();
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // QLineEdit keeps 2 px at each side of its text.
+            needed = metrics.horizontalAdvance(combo->currentText()) + 4;
+            room = combo->lineEdit()->contentsRect().width();
+            QVERIFY2(metrics.height() <= combo->lineEdit()->height(), qPrintable(name));
+        } else if (qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w)) {
+            needed = 0; // its mark and its caption are read from its pixels below
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            needed = metrics.horizontalAdvance(button->text());
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            needed = metrics.horizontalAdvance(label->text());
+        } else {
+            continue;
+        }
+        const QString what = u"%1 at %2x: its caption needs %3 px, its box gives %4"_s.arg(name)
+                                 .arg(zoom, 0, 'f', 2)
+                                 .arg(needed)
+                                 .arg(room);
+        QVERIFY2(needed <= room, qPrintable(what));
+        // Drawn: no ink of its caption in its last column, as a caption cut there would leave (a
+        // label that sizes itself to its caption may ink its last column, and is never cut).
+        if (qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w) ||
+            (qobject_cast<QLabel *>(w) && row.sizing != Sizing::ToCaption)) {
+            const QImage image = w->grab().toImage();
+            const QRgb back = image.pixel(image.width() - 1, 0);
+            int cut = 0;
+            for (int y = 0; y < image.height(); ++y)
+                cut += image.pixel(image.width() - 1, y) != back ? 1 : 0;
+            QVERIFY2(cut == 0,
+                     qPrintable(what + u", %1 pixels inked at its right edge"_s.arg(cut)));
+        }
+    }
+    // The question number, whatever its count, within its fixed box.
+    auto *number = m_form->findChild<BoardLabel *>(u"Label9"_s);
+    const QString longest = u"第１２３４５６問"_s;
+    const QString kept = number->text();
+    number->setText(longest);
+    QVERIFY2(QFontMetrics(number->captionFont()).horizontalAdvance(longest) <= number->width(),
+             qPrintable(u"第N問 at %1x"_s.arg(zoom)));
+    number->setText(kept);
 }
 
 void TestForm1::zoomsToFit_data()

@@ -48,6 +48,16 @@ Task pushThenWait(StackRig &rig, bool pushHere)
     rig.log << u"outer ends"_s;
 }
 
+// Two waits of 300 ms, each noted as it ends.
+Task twoSteps(QStringList &log, QString name)
+{
+    log << name + u" starts"_s;
+    co_await Delay(300);
+    log << name + u" steps"_s;
+    co_await Delay(300);
+    log << name + u" ends"_s;
+}
+
 } // namespace
 
 class TestRunStack : public QObject {
@@ -57,6 +67,9 @@ private Q_SLOTS:
     void pushFromFinishingRun();
     void pushBeforeWaiting_data();
     void pushBeforeWaiting();
+    void skipEndsOnlyTheTopWait_data();
+    void skipEndsOnlyTheTopWait();
+    void skipFromInsideRunEndsNothing();
 };
 
 void TestRunStack::pushFromFinishingRun_data()
@@ -118,6 +131,55 @@ void TestRunStack::pushBeforeWaiting()
     QCOMPARE(rig.log.last(), u"outer ends"_s);
     QVERIFY(rig.drill.runs.idle());
     QCOMPARE(rig.busy, QList<bool>({true, false}));
+}
+
+void TestRunStack::skipEndsOnlyTheTopWait_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("running") << false;
+    QTest::newRow("paused") << true;
+}
+
+// A skip moves the top run on by one wait; as the top run ends on a skip, the run below goes on
+// only once its own wait has run out and the drill is not paused.
+void TestRunStack::skipEndsOnlyTheTopWait()
+{
+    QFETCH(bool, paused);
+    StackRig rig;
+    rig.drill.runs.push(noted(rig.log, u"outer"_s, 1000));
+    rig.clock.advance(100);
+    rig.drill.runs.push(twoSteps(rig.log, u"inner"_s));
+    rig.drill.setPaused(paused);
+    QVERIFY(rig.drill.runs.skipWait());
+    QCOMPARE(rig.log, QStringList({u"outer starts"_s, u"inner starts"_s, u"inner steps"_s}));
+    QVERIFY(rig.drill.runs.skipWait());
+    QCOMPARE(rig.log.last(), u"inner ends"_s);
+    QCOMPARE(rig.drill.runs.depth(), std::size_t(1));
+    QCOMPARE(rig.below, QList<std::size_t>({1}));
+    // The outer wait began at 0 and has 900 ms to go: the skips did not shorten it.
+    rig.clock.advance(899);
+    QCOMPARE(rig.log.last(), u"inner ends"_s);
+    rig.clock.advance(1);
+    if (paused) {
+        QCOMPARE(rig.log.last(), u"inner ends"_s);
+        QVERIFY(rig.drill.runs.skipWait());
+    }
+    QCOMPARE(rig.log.last(), u"outer ends"_s);
+    QVERIFY(rig.drill.runs.idle());
+    QCOMPARE(rig.drill.paused(), paused);
+}
+
+// From inside a run no wait stands: the observer of a beginning wait cannot end it.
+void TestRunStack::skipFromInsideRunEndsNothing()
+{
+    StackRig rig;
+    QList<bool> skipped;
+    rig.drill.runs.setWaitObserver([&](int32_t) { skipped << rig.drill.runs.skipWait(); }, nullptr);
+    QVERIFY(!rig.drill.runs.skipWait()); // idle
+    rig.drill.runs.push(noted(rig.log, u"run"_s, 500));
+    QCOMPARE(skipped, QList<bool>({false}));
+    QCOMPARE(rig.log, QStringList({u"run starts"_s}));
+    QCOMPARE(rig.clock.deadline, std::optional<int64_t>(500));
 }
 
 QTEST_APPLESS_MAIN(TestRunStack)

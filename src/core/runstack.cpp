@@ -14,6 +14,7 @@ void Run::wait(Task::Handle h, int32_t ms)
     m_leaf = h;
     m_waitStart = m_stack->m_clock.now();
     m_waitMs = ms;
+    m_skipped = false;
     if (m_stack->m_waitBegan)
         m_stack->m_waitBegan(ms);
 }
@@ -43,6 +44,18 @@ void RunStack::setPaused(bool paused)
     pump();
 }
 
+bool RunStack::skipWait()
+{
+    if (m_pumping || m_runs.empty())
+        return false;
+    Run &top = *m_runs.back();
+    if (!top.m_started || !top.m_leaf)
+        return false;
+    top.m_skipped = true;
+    pump();
+    return true;
+}
+
 void RunStack::clear()
 {
     Q_ASSERT_X(!m_pumping, "RunStack::clear", "called while a run goes on");
@@ -64,7 +77,7 @@ void RunStack::setBusy(bool busy)
 
 bool RunStack::ready(const Run &run) const
 {
-    if (!run.m_started)
+    if (!run.m_started || run.m_skipped)
         return true;
     return m_clock.now() - run.m_waitStart >= run.m_waitMs && !m_paused;
 }
@@ -77,6 +90,7 @@ void RunStack::resume(Run &run)
         h = run.m_task.handle();
     } else {
         h = std::exchange(run.m_leaf, {});
+        run.m_skipped = false;
         if (m_waitEnded) {
             m_waitEnded();
             Q_ASSERT_X(&run == m_runs.back().get(), "RunStack::resume",

@@ -26,6 +26,8 @@ private:
     int64_t m_waitStart = 0;
     int32_t m_waitMs = 0;
     bool m_started = false;
+    bool m_skipped = false; // its wait ends at the next test, whatever the clock or the pause
+
     class RunStack *m_stack = nullptr;
 };
 
@@ -60,6 +62,11 @@ public:
     // a change of the pause takes effect at once.
     void setPaused(bool paused);
     bool paused() const { return m_paused; }
+    // Ends the top run's wait now, as if its time had passed and even while paused: the run goes
+    // on to its next wait, where a pause holds it again, so one call moves a drill on by one wait
+    // and never more. A wait below the top keeps its own time. Returns whether a wait was ended:
+    // none when the stack is idle, or when called from inside a run (which stands at no wait).
+    bool skipWait();
     // Destroys every run, top first.
     void clear();
 

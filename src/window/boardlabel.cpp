@@ -29,6 +29,55 @@ void BoardLabel::setBarCentre(std::optional<qreal> centre)
     update();
 }
 
+void BoardLabel::setInkCentre(std::optional<qreal> centre)
+{
+    if (centre == m_inkCentre)
+        return;
+    m_inkCentre = centre;
+    update();
+}
+
+void BoardLabel::setFitsBox(bool fits)
+{
+    if (fits == m_fitsBox)
+        return;
+    m_fitsBox = fits;
+    update();
+}
+
+QFont BoardLabel::captionFont() const
+{
+    QFont f = font();
+    const int room = contentsRect().width();
+    if (!m_fitsBox || room <= 0 || f.pixelSize() <= 0)
+        return f;
+    const auto fits = [&] { return QFontMetrics(f).horizontalAdvance(text()) <= room; };
+    if (fits())
+        return f;
+    // Narrower first, down to a stretch that still reads, at full height; then smaller. Advances
+    // grow about in proportion, not exactly: each guess is checked.
+    constexpr int Narrowest = 60;
+    const int advance = QFontMetrics(f).horizontalAdvance(text());
+    for (int stretch = std::max(Narrowest, 100 * room / advance);; --stretch) {
+        f.setStretch(stretch);
+        if (fits())
+            return f;
+        if (stretch == Narrowest)
+            break;
+    }
+    const int narrow = QFontMetrics(f).horizontalAdvance(text());
+    for (int pixels = std::max(1, f.pixelSize() * room / narrow);; --pixels) {
+        f.setPixelSize(pixels);
+        if (pixels == 1 || fits())
+            return f;
+    }
+}
+
+qreal BoardLabel::inkLeft() const
+{
+    return std::round(*m_inkCentre - InkCentre(font(), text()));
+}
+
 qsizetype BoardLabel::barIndex() const
 {
     return m_barCentre ? text().lastIndexOf(FractionBar) : -1;
@@ -61,6 +110,8 @@ QSize BoardLabel::captionSize() const
     if (start >= 0)
         width = std::max(metrics.horizontalAdvance(text().left(start)),
                          int(movedLeft()) + metrics.horizontalAdvance(text().mid(start)));
+    else if (m_inkCentre)
+        width = std::max(width, int(inkLeft()) + width);
     return QSize(width, metrics.height());
 }
 
@@ -81,10 +132,16 @@ void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
         const qsizetype start = movedStart();
         run(0, text().left(start));
         run(movedLeft(), text().mid(start));
+    } else if (m_inkCentre) {
+        run(inkLeft(), text());
     } else if (alignment() & Qt::AlignHCenter) {
         // A numerator: its ink in the middle of its box, whatever room its digits leave at
         // their sides.
         run(std::round(box.width() / 2 - InkCentre(font(), text())), text());
+    } else if (const QFont fitted = captionFont(); fitted != font()) {
+        // Narrower or smaller, on the baseline of the caption at its own size.
+        painter.setFont(fitted);
+        painter.drawText(QPointF(box.left(), box.top() + QFontMetricsF(font()).ascent()), text());
     } else if (from > 0) {
         // The glyphs keep the places they have in the whole caption.
         run(QFontMetricsF(font()).horizontalAdvance(text().left(from)), text().mid(from));
@@ -117,7 +174,7 @@ void BoardLabel::redraw(qreal dpr)
     if (!last.image.isNull() && last.pixelSize == next.pixelSize && last.fore == next.fore &&
         last.back == next.back && !last.barCentre && !next.barCentre &&
         last.pixels.height() == next.pixels.height() && last.dpr == next.dpr &&
-        alignment() == (Qt::AlignLeft | Qt::AlignTop)) {
+        alignment() == (Qt::AlignLeft | Qt::AlignTop) && !m_fitsBox) {
         qsizetype k = 0;
         while (k < last.text.size() && k < next.text.size() && last.text[k] == next.text[k])
             ++k;
@@ -160,7 +217,7 @@ void BoardLabel::paintEvent(QPaintEvent *event)
 {
     // A transparent label lets through what lies beneath.
     if (!autoFillBackground()) {
-        if (barIndex() < 0 && !(alignment() & Qt::AlignHCenter)) {
+        if (barIndex() < 0 && !m_inkCentre && !(alignment() & Qt::AlignHCenter)) {
             QLabel::paintEvent(event);
             return;
         }

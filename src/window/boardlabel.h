@@ -16,8 +16,19 @@ public:
     // drawn as it runs. The characters before the bar keep their places.
     void setBarCentre(std::optional<qreal> centre);
     std::optional<qreal> barCentre() const { return m_barCentre; }
+    // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
+    // a denominator centred on its bar; none: where the label's alignment puts it.
+    void setInkCentre(std::optional<qreal> centre);
+    std::optional<qreal> inkCentre() const { return m_inkCentre; }
 
-    // The box of the caption as drawn: its advance, reaching to the end of a placed bar.
+    // A label of fixed size draws a caption too wide for its box narrower, and smaller if need
+    // be, on the same baseline, so that all of it shows: a question number of any count.
+    void setFitsBox(bool fits);
+    // The font the caption is drawn in.
+    QFont captionFont() const;
+
+    // The box of the caption as drawn: its advance, reaching to the end of a placed bar or of a
+    // caption moved to its ink centre.
     QSize captionSize() const;
 
 protected:
@@ -39,7 +50,12 @@ private:
     qsizetype movedStart() const;
     qreal movedLeft() const;
 
+    // Where a caption moved to its ink centre begins.
+    qreal inkLeft() const;
+
     std::optional<qreal> m_barCentre;
+    std::optional<qreal> m_inkCentre;
+    bool m_fitsBox = false;
 
     struct Rendering {
         QImage image;

@@ -9,10 +9,19 @@
 
 #include <QFrame>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// How far apart, in pixels, a fraction's numerator and denominator may stand and still be seen on
+// one centre.
+constexpr qreal OneCentre = 4;
+
+} // namespace
 
 BoardView::BoardView(const Board &board, QWidget *frame)
     : QObject(frame), m_board(board), m_frame(frame), m_area(new QWidget(frame))
@@ -24,6 +33,7 @@ BoardView::BoardView(const Board &board, QWidget *frame)
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
         Paint(label, row.back, row.text, row.opaque);
+        label->setFitsBox(row.sizing == Sizing::Fixed);
         m_slots[std::size_t(row.slot)] = label;
     }
     connect(&m_board, &Board::changed, this, &BoardView::showSlot);
@@ -72,19 +82,33 @@ void BoardView::showSlot(Slot slot)
 void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
 {
     BoardLabel *bar = label(line);
-    const BoardLabel *over = label(numerator);
-    const BoardLabel *under = label(denominator);
+    BoardLabel *over = label(numerator);
+    BoardLabel *under = label(denominator);
     const auto shows = [](const BoardLabel *l) {
         return !l->isHidden() && !l->text().trimmed().isEmpty();
     };
-    std::optional<qreal> centre;
+    std::optional<qreal> barCentre, inkCentre;
     if (bar->text().contains(u'－') && shows(over) && shows(under)) {
-        // The numerator's ink is centred in its fixed box, the denominator starts at its Left:
-        // the bar stands midway between the middles of their ink.
+        // The Lefts were laid out for another face's advances: the numerator, centred in its box,
+        // and the denominator, from its Left, may stand apart by up to a character's width. Where
+        // they stand within a few pixels of each other, the eye sees one centre, and the bar
+        // stands midway between them. Further apart, bar, numerator and denominator are drawn on
+        // one centre: midway, or the denominator's own where it stands right of the numerator,
+        // as its glyphs are only ever drawn to the right of its Left, never out of its label.
         const qreal overInk = over->x() + over->width() / 2.0;
         const qreal underInk = under->x() + InkCentre(under->font(), under->text());
-        centre = (overInk + underInk) / 2 - bar->x();
+        const qreal midway = (overInk + underInk) / 2;
+        barCentre = midway;
+        if (std::abs(overInk - underInk) >= OneCentre)
+            barCentre = inkCentre = std::max(midway, underInk);
     }
-    bar->setBarCentre(centre);
+    const auto in = [](const std::optional<qreal> &x, const QWidget *l) {
+        return x ? std::optional<qreal>(*x - l->x()) : std::nullopt;
+    };
+    bar->setBarCentre(in(barCentre, bar));
+    over->setInkCentre(in(inkCentre, over));
+    under->setInkCentre(in(inkCentre, under));
     bar->resize(bar->captionSize());
+    if (BoardLabelOf(denominator).sizing == Sizing::ToCaption)
+        under->resize(under->captionSize());
 }

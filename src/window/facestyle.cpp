@@ -3,15 +3,53 @@
 
 #include <QPainter>
 #include <QStyleOption>
+#include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+int zoomed(double pixels, double zoom)
+{
+    return int(std::lround(pixels * zoom));
+}
+
+} // namespace
+
+double FaceStyle::zoomOf(const QWidget *widget)
+{
+    // A combo box's list is a window of its own, but a child of its box.
+    for (; widget; widget = widget->parentWidget()) {
+        const QVariant zoom = widget->property("zoom");
+        if (zoom.isValid())
+            return zoom.toDouble();
+    }
+    return 1;
+}
 
 FaceStyle::FaceStyle(QStyle *base) : QProxyStyle(base) {}
 
 void FaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                               QPainter *painter, const QWidget *widget) const
 {
+    if (element == PE_FrameFocusRect && zoomOf(widget) > 1) {
+        // The ring around a focused caption, as Fusion draws it after a key has moved the focus,
+        // its line as much wider as the caption is larger.
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        QColor colour = option->palette.color(QPalette::Highlight).darker(120);
+        colour.setAlpha(160);
+        QPen ring(colour, zoomed(1, zoomOf(widget)));
+        ring.setJoinStyle(Qt::MiterJoin);
+        painter->save();
+        painter->setPen(ring);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+        return;
+    }
     if (element != PE_PanelButtonCommand) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -25,11 +63,14 @@ void FaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
     painter->setBrush(pressed ? face.darker(125) : face);
     painter->drawRect(box);
     if (option->state & State_HasFocus) {
-        QPen ring(option->palette.color(QPalette::Highlight), 2);
+        // As wide, and as far in, as the zoom makes the caption.
+        const double zoom = std::max(1.0, zoomOf(widget));
+        QPen ring(option->palette.color(QPalette::Highlight), zoomed(2, zoom));
         ring.setJoinStyle(Qt::MiterJoin);
         painter->setPen(ring);
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(box).adjusted(2.5, 2.5, -2, -2));
+        const qreal in = zoom == 1 ? 2.5 : zoomed(2, zoom) + ring.widthF() / 2;
+        painter->drawRect(QRectF(box).adjusted(in, in, -in + 0.5, -in + 0.5));
     }
     painter->restore();
 }
@@ -49,9 +90,87 @@ int FaceStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     default:
         return base;
     }
-    // The layout's option buttons and check boxes have a 16 px face at 1x.
-    const int pixels = widget ? widget->font().pixelSize() : -1;
-    if (pixels <= 16)
+    const double zoom = zoomOf(widget);
+    if (zoom == 1)
         return base;
-    return int(std::lround(base * pixels / 16.0));
+    return std::max(1, zoomed(base, zoom));
+}
+
+QRect FaceStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                                SubControl subControl, const QWidget *widget) const
+{
+    const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+    const double zoom = zoomOf(widget);
+    if (control != CC_ComboBox || !combo || zoom == 1)
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    // The parts of the box as Fusion lays them out at 1x, zoomed: the arrow's strip is as much
+    // wider as the text is larger.
+    QStyleOptionComboBox at1x = *combo;
+    const QRect box = option->rect;
+    at1x.rect = QRect(0, 0, std::max(1, zoomed(box.width(), 1 / zoom)),
+                      std::max(1, zoomed(box.height(), 1 / zoom)));
+    const QRect part = QProxyStyle::subControlRect(control, &at1x, subControl, widget);
+    const QPoint topLeft(zoomed(part.left(), zoom), zoomed(part.top(), zoom));
+    const QPoint end(zoomed(part.right() + 1, zoom), zoomed(part.bottom() + 1, zoom));
+    return QRect(box.topLeft() + topLeft, box.topLeft() + end - QPoint(1, 1));
+}
+
+void FaceStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                   QPainter *painter, const QWidget *widget) const
+{
+    const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+    const double zoom = zoomOf(widget);
+    if (control != CC_ComboBox || !combo || zoom == 1) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // Fusion draws its arrow at one size, and without it still draws the arrow's button: the arrow
+    // is drawn here, Fusion's shape and shade at the zoom.
+    QStyleOptionComboBox noArrow = *combo;
+    noArrow.subControls &= ~SC_ComboBoxArrow;
+    QProxyStyle::drawComplexControl(control, &noArrow, painter, widget);
+    if (!(combo->subControls & SC_ComboBoxArrow))
+        return;
+    const QRectF strip = subControlRect(control, option, SC_ComboBoxArrow, widget);
+    const qreal width = std::min(7 * zoom, strip.width() - 2); // Fusion draws it 7 px wide at 1x
+    const qreal height = width * 8 / 14;
+    const QRectF arrow(strip.center().x() - width / 2, strip.center().y() - height / 2, width,
+                       height);
+    QColor colour = option->palette.buttonText().color();
+    colour.setAlpha(160);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    const QPointF triangle[] = {arrow.topLeft(), arrow.topRight(),
+                                QPointF(arrow.center().x(), arrow.bottom())};
+    painter->drawPolygon(triangle, 3);
+    painter->restore();
+}
+
+void FaceStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const
+{
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if ((element != CE_RadioButtonLabel && element != CE_CheckBoxLabel) || !button) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QFont font = painter->font();
+    // A glyph's edge may shade the pixel past its advance: a pixel is kept free at the end.
+    const int room = option->rect.width() - 1;
+    const int advance = QFontMetrics(font).horizontalAdvance(button->text);
+    if (advance <= room || room <= 0) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    for (int stretch = std::max(70, 100 * room / advance); stretch > 70; --stretch) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(button->text) <= room)
+            break;
+    }
+    painter->save();
+    painter->setFont(font);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
 }

@@ -4,7 +4,10 @@
 #include <QProxyStyle>
 
 // The three buttons are painted flat in their own colour (Fusion would lay a lighter gradient
-// over it): a darker face while pressed, a ring in the highlight colour while focused.
+// over it): a darker face while pressed, a ring in the highlight colour while focused. The window
+// is zoomed as a whole (its "zoom" property): Fusion draws the marks of option buttons and check
+// boxes, the combo boxes' arrows and the focus rings at one size whatever the font, so they are
+// drawn here at the zoom, like the text.
 class FaceStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -12,8 +15,17 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
-    // The marks of option buttons and check boxes grow with their text when the window is
-    // zoomed: Fusion's are of one size whatever the font.
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                         SubControl subControl, const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget = nullptr) const override;
+    // The caption of an option button or check box is drawn narrower where the font's size,
+    // rounded to whole pixels at the zoom, leaves it a pixel or two wider than its box.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+
+    // The factor a widget's window is zoomed by: 1 outside the window.
+    static double zoomOf(const QWidget *widget);
 };

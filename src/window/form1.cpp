@@ -103,7 +103,7 @@ Form1::Form1(Parts parts, QWidget *parent)
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
     m_keys = new PresenterKeys(
-        this, buttons, [this] { return m_drill.runs.idle(); },
+        this, buttons, [this] { return m_drill.runs.idle(); }, [this] { m_drill.runs.skipWait(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
     Load();
@@ -330,6 +330,7 @@ void Form1::zoom()
         return;
     m_laidOut = true;
     m_scale = factor;
+    setProperty("zoom", m_scale); // for the style's marks and arrows
     m_origin = origin;
     for (const auto &[w, row] : m_placed) {
         const QRect place = row->place;

@@ -10,22 +10,42 @@
 #include <utility>
 
 PresenterKeys::PresenterKeys(QWidget *window, Buttons buttons, std::function<bool()> idle,
-                             std::function<void(bool)> fullScreen)
+                             std::function<void()> step, std::function<void(bool)> fullScreen)
     : QObject(window), m_window(window), m_idle(std::move(idle))
 {
     const auto key = [this](const QKeySequence &sequence, auto act) {
         auto *shortcut = new QShortcut(sequence, m_window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, act);
+        return shortcut;
     };
-    for (const QKeySequence &sequence : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_PageDown)})
-        key(sequence, [this, start = buttons.start] {
-            if (m_idle())
-                start->click();
-        });
+    const auto once = [](QShortcut *shortcut) { shortcut->setAutoRepeat(false); };
+    const auto pause = [pause = buttons.pauseResume] { pause->click(); };
+    key(QKeySequence(Qt::Key_F5), [this, start = buttons.start] {
+        if (m_idle())
+            start->click();
+    });
+    once(key(QKeySequence(Qt::Key_PageDown), [this, start = buttons.start, step] {
+        if (m_idle())
+            start->click();
+        else
+            step();
+    }));
+    for (const QKeySequence &sequence :
+         {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space)}) {
+        QShortcut *shortcut = key(sequence, step);
+        once(shortcut);
+        m_drillKeys.push_back(shortcut);
+    }
+    once(key(QKeySequence(Qt::Key_PageUp), pause));
+    QShortcut *left = key(QKeySequence(Qt::Key_Left), pause);
+    once(left);
+    m_drillKeys.push_back(left);
+    for (QShortcut *shortcut : m_drillKeys)
+        shortcut->setEnabled(false);
     for (const QKeySequence &sequence :
          {QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period), QKeySequence(Qt::Key_Pause)})
-        key(sequence, [pause = buttons.pauseResume] { pause->click(); });
+        key(sequence, pause);
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [quit = buttons.quit] { quit->click(); });
     key(QKeySequence(Qt::Key_F11), [this, fullScreen] { fullScreen(!m_window->isFullScreen()); });
     key(QKeySequence(Qt::Key_Escape), [fullScreen] { fullScreen(false); });
@@ -46,6 +66,8 @@ PresenterKeys::~PresenterKeys()
 
 void PresenterKeys::setBusy(bool busy)
 {
+    for (QShortcut *shortcut : m_drillKeys)
+        shortcut->setEnabled(busy);
     if (busy)
         m_pointerIdle.start();
     else

@@ -5,6 +5,10 @@
 // Usage: boardink SHOT.png [REFERENCE.png]. Prints what it measured; exits 1 on a fault.
 // boardink --count SHOT.png X Y W H R G B prints how many pixels of colour (R, G, B) lie in the
 // box (X, Y, W, H) of the layout's window pixels, wherever and however large the layout is drawn.
+// boardink --fractions SHOT.png reads the fractions of any board, the question's in black and the
+// answer's in red: each numerator's and denominator's ink against its bar's, in window pixels.
+// It prints one line a fraction ("none" for a board without one) and exits 1 when the three do
+// not stand on one centre within 4 px.
 #include "../ink.h"
 
 #include <QImage>
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -91,6 +96,84 @@ void fraction(const Picture &p, const char *name, QRect line, QRect over, QRect 
     check(std::abs(overOffset) <= 6 && std::abs(underOffset) <= 6, what);
 }
 
+// The ink of colour c in box made of whole glyph strokes (8-connected pieces of ink) that lie
+// wholly above row top or wholly below row bottom and reach into the columns left..right: a
+// numerator or denominator, without the line's own glyphs beside the bar.
+Ink piecesOver(const QImage &image, QRect box, QColor c, int left, int right, int top, int bottom,
+               bool above)
+{
+    box &= image.rect();
+    const int w = box.width(), h = box.height();
+    std::vector<int> seen(std::size_t(w) * std::size_t(h), 0);
+    const auto inked = [&](int x, int y) { return IsInk(image.pixel(x, y), c); };
+    Ink all;
+    std::vector<QPoint> stack, piece;
+    for (int y0 = box.top(); y0 <= box.bottom(); ++y0) {
+        for (int x0 = box.left(); x0 <= box.right(); ++x0) {
+            int &mark =
+                seen[std::size_t(y0 - box.top()) * std::size_t(w) + std::size_t(x0 - box.left())];
+            if (mark || !inked(x0, y0))
+                continue;
+            mark = 1;
+            stack.assign(1, QPoint(x0, y0));
+            piece.clear();
+            QRect bounds(x0, y0, 1, 1);
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                piece.push_back(p);
+                bounds |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (!box.contains(q))
+                            continue;
+                        int &m = seen[std::size_t(q.y() - box.top()) * std::size_t(w) +
+                                      std::size_t(q.x() - box.left())];
+                        if (!m && inked(q.x(), q.y())) {
+                            m = 1;
+                            stack.push_back(q);
+                        }
+                    }
+                }
+            }
+            const bool side = above ? bounds.bottom() < top : bounds.top() > bottom;
+            if (!side || bounds.right() < left || bounds.left() > right || piece.size() < 4)
+                continue;
+            all.count += int(piece.size());
+            all.bounds = all.bounds.isEmpty() ? bounds : all.bounds | bounds;
+        }
+    }
+    (void)h;
+    return all;
+}
+
+// The fraction of a line, if it has one: its bar the line's longest stroke, with whole glyphs
+// above and below it. Returns whether one was found.
+bool anyFraction(const Picture &p, const char *name, QRect line, QRect over, QRect under,
+                 QColor colour)
+{
+    const Bar bar = BarIn(p.image, line, colour);
+    if (!bar.found() || bar.length() < 40 * p.scale)
+        return false;
+    const Ink top =
+        piecesOver(p.image, over, colour, bar.left, bar.right, bar.top, bar.bottom, true);
+    const Ink bottom =
+        piecesOver(p.image, under, colour, bar.left, bar.right, bar.top, bar.bottom, false);
+    if (top.count < 50 * p.scale * p.scale || bottom.count < 50 * p.scale * p.scale)
+        return false;
+    const double overOffset = (top.centreX() - bar.centreX()) / p.scale;
+    const double underOffset = (bottom.centreX() - bar.centreX()) / p.scale;
+    std::printf("fraction %s: numerator %+.1f, denominator %+.1f px from the bar\n", name,
+                overOffset, underOffset);
+    char what[160];
+    std::snprintf(what, sizeof what, "the fraction of %s does not stand on one centre", name);
+    check(std::abs(overOffset) <= 4 && std::abs(underOffset) <= 4 &&
+              std::abs(overOffset - underOffset) <= 4,
+          what);
+    return true;
+}
+
 // How many pixels an edge of the prompt's strokes takes from the board's colour to the ink's,
 // on average over the rows of its box: about one where text is drawn at the screen's pixels,
 // about the zoom where a smaller picture is blown up.
@@ -133,6 +216,11 @@ double differingShare(const QImage &a, const QImage &b)
 
 int main(int argc, char *argv[])
 {
+    const bool fractions = argc == 3 && std::strcmp(argv[1], "--fractions") == 0;
+    if (fractions) {
+        ++argv;
+        --argc;
+    }
     const bool counting = argc >= 2 && std::strcmp(argv[1], "--count") == 0;
     if (counting) {
         if (argc != 10) {
@@ -156,7 +244,7 @@ int main(int argc, char *argv[])
     p.scale = std::min(p.image.width() / 1108.0, p.image.height() / 598.0);
     p.origin = QPoint((p.image.width() - int(std::lround(1108 * p.scale))) / 2,
                       (p.image.height() - int(std::lround(598 * p.scale))) / 2);
-    if (!counting)
+    if (!counting && !fractions)
         std::printf("%s: %dx%d, %.2fx, layout at %d,%d\n", argv[1], p.image.width(),
                     p.image.height(), p.scale, p.origin.x(), p.origin.y());
     // The board's inner area begins where its yellow does, inside its border.
@@ -172,6 +260,18 @@ int main(int argc, char *argv[])
             "%d\n",
             InkIn(p.image, p.windowBox(n(2), n(3), n(4), n(5)), QColor(n(6), n(7), n(8))).count);
         return 0;
+    }
+
+    if (fractions) {
+        // The question's line and its fraction above the prompt; the answer's, in red, on the
+        // right.
+        const bool question = anyFraction(p, "question", p.box(192, 48, 424, 97),
+                                          p.box(192, 0, 424, 145), p.box(192, 48, 424, 190), Black);
+        const bool answer = anyFraction(p, "answer", p.box(688, 232, 380, 97),
+                                        p.box(688, 150, 380, 179), p.box(688, 232, 380, 150), Red);
+        if (!question && !answer)
+            std::printf("none\n");
+        return faults ? 1 : 0;
     }
 
     // The start-up board, in its labels' boxes; where a fraction's labels lie over a line, the

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The real program in full screen on a projector or screen of the given size, under a window
 # manager of its own: the layout zoomed to fit with its margins, its board drawn (boardink), a
-# click where スタート is drawn starts a drill and one on 停止／再開 pauses and resumes it, and
-# the keys drive a drill from start to pause, resume and quit. Run it under tests/xvfb.sh with
-# XVFB_SCREEN set to the same size.
+# click where スタート is drawn starts a drill and one on 停止／再開 pauses and resumes it, the
+# keys drive a drill from start to pause, resume and quit, and step a paused drill by hand. Run it
+# under tests/xvfb.sh with XVFB_SCREEN set to the same size.
 # Usage: zoom.sh LUMINADO BOARDINK WIDTHxHEIGHT OUT_DIR
 set -u
 program=$1 boardink=$2 size=$3 out=$4
@@ -88,5 +88,51 @@ await paused || fail "Pause did not pause"
 xdotool key Escape
 await sh -c "! xwininfo -id $wid | grep -q 'Width: ${size%x*}\$'" || fail "Esc did not leave full screen"
 kill -0 "$app" || fail "Esc ended the program"
+quit_by xdotool key ctrl+q
+
+echo "== $size: stepping by hand"
+prompt() { count 46 326 577 84 0 0 0; }     # 比例定数は ・..., in black
+answer() { count 702 310 369 101 255 0 0; } # the answer line, in red
+# Polls until what a command prints is no longer WAS.
+changes() {
+    local was=$1 i
+    shift
+    for i in $(seq 100); do
+        [ "$("$@")" != "$was" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+open
+xdotool key b
+await paused || fail "b did not pause"
+# shellcheck disable=SC2046
+xdotool mousemove $(at 890 528) click 1     # 答えあり: the answer is a step of its own
+before=$(number)
+xdotool key F5
+changes "$before" number || fail "F5 started no drill while paused"
+n1=$(number) p1=$(prompt) a1=$(answer)
+xdotool key Next
+changes "$p1" prompt || fail "PageDown showed no next step of a paused drill"
+paused || fail "PageDown resumed the drill"
+p2=$(prompt)
+xdotool key Right
+changes "$p2" prompt || fail "Right showed no next step of a paused drill"
+p3=$(prompt)
+# The focus is on 答えあり, clicked: while a drill runs Space steps it, and leaves the box ticked.
+xdotool key space
+changes "$a1" answer || fail "Space showed no answer"
+[ "$(prompt)" = "$p3" ] && [ "$(number)" = "$n1" ] || fail "Space moved on by more than one step"
+xdotool key Next
+changes "$n1" number || fail "PageDown showed no next question"
+paused || fail "stepping resumed the drill"
+n2=$(number) p4=$(prompt)
+[ "$p4" = "$p1" ] || fail "the next question does not begin with its first step ($p4, not $p1)"
+# Held: longer than the pace of 1 s, nothing moves on by itself.
+sleep 1.5
+[ "$(number)" = "$n2" ] && [ "$(prompt)" = "$p4" ] || fail "the paused drill moved on by itself"
+xdotool key Left
+await running || fail "Left did not resume"
+changes "$p4" prompt || fail "the resumed drill did not go on"
 quit_by xdotool key ctrl+q
 echo "PASS $size"
