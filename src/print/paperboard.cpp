@@ -1,0 +1,137 @@
+// The board on paper: the captions at the drill's Lefts and Tops in the board's face, and each
+// stacked fraction's numerator and denominator centred on its bar.
+#include "paperboard.h"
+
+#include "typeset/face.h"
+#include "typeset/ink.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QChar FractionBar = u'－';
+// The numerator's box on the board: its ink stands in the middle of it.
+constexpr qreal NumeratorBox = 161;
+// Ink that a black-and-white printer prints nearly black: the answers' red darkened.
+const QColor Ink(0, 0, 0);
+const QColor AnswerInk(170, 0, 0);
+// Where the answer stands on the board, right of the prompt line, down to the board's foot.
+constexpr qreal AnswerLeft = 680;
+constexpr qreal AnswerTop = 178;
+
+bool shows(const BoardPicture &picture, Slot slot)
+{
+    const SlotState &s = picture[std::size_t(slot)];
+    return s.visible && !s.caption.trimmed().isEmpty();
+}
+
+} // namespace
+
+PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
+{
+    addSlot(picture, Slot::Label9, Ink);
+    addSlot(picture, Slot::Label8, Ink);
+    addSlot(picture, Slot::Label3, Ink);
+    addFraction(picture, Slot::Label2_0, Slot::Label2_1, Slot::Label2_2, Ink);
+    if (withAnswer) {
+        addFraction(picture, Slot::Label4_0, Slot::Label4_1, Slot::Label4_2, AnswerInk);
+        return;
+    }
+    // The prompt's own ink keeps clear of the box.
+    qreal left = AnswerLeft;
+    for (const Piece &piece : m_pieces) {
+        const QRectF ink = inkBox(piece);
+        if (ink.bottom() > AnswerTop)
+            left = std::max(left, ink.right() + 16);
+    }
+    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(Size.width() - 16, Size.height() - 8));
+}
+
+void PaperBoard::addSlot(const BoardPicture &picture, Slot slot, QColor colour)
+{
+    if (!shows(picture, slot))
+        return;
+    const SlotState &s = picture[std::size_t(slot)];
+    m_pieces.push_back({s.caption, Face(s.fontPt), colour, QPointF(s.left, s.top)});
+}
+
+void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numerator,
+                             Slot denominator, QColor colour)
+{
+    if (!shows(picture, line))
+        return;
+    const SlotState &l = picture[std::size_t(line)];
+    const QFont font = Face(l.fontPt);
+    const qsizetype bar = l.caption.lastIndexOf(FractionBar);
+    const bool stacked = bar >= 0 && shows(picture, numerator) && shows(picture, denominator);
+    if (!stacked) {
+        m_pieces.push_back({l.caption, font, colour, QPointF(l.left, l.top)});
+        // A fraction's part without its bar stands where the board puts it.
+        if (shows(picture, numerator)) {
+            const SlotState &n = picture[std::size_t(numerator)];
+            const QFont f = Face(n.fontPt);
+            m_pieces.push_back(
+                {n.caption, f, colour,
+                 QPointF(n.left + std::round(NumeratorBox / 2 - InkCentre(f, n.caption)), n.top)});
+        }
+        addSlot(picture, denominator, colour);
+        return;
+    }
+    const SlotState &n = picture[std::size_t(numerator)];
+    const SlotState &d = picture[std::size_t(denominator)];
+    const QFont numeratorFont = Face(n.fontPt);
+    const QFont denominatorFont = Face(d.fontPt);
+    // The bar stands where the window stands it, midway between the numerator's ink (in the
+    // middle of its box) and the denominator's (from its Left); the face's advances are not
+    // those the Lefts were laid out for. A minus before the bar is the fraction's sign and goes
+    // with it.
+    const qreal centre =
+        (n.left + NumeratorBox / 2 + d.left + InkCentre(denominatorFont, d.caption)) / 2;
+    const qreal barInk = InkCentre(font, QString(FractionBar));
+    const qreal barLeft = l.left + std::round(centre - l.left - barInk);
+    const qsizetype moved = bar > 0 && l.caption.at(bar - 1) == u'-' ? bar - 1 : bar;
+    const QFontMetricsF metrics(font);
+    const qreal movedLeft = barLeft - metrics.horizontalAdvance(l.caption.mid(moved, bar - moved));
+    if (moved > 0)
+        m_pieces.push_back({l.caption.left(moved), font, colour, QPointF(l.left, l.top)});
+    m_pieces.push_back({l.caption.mid(moved), font, colour, QPointF(movedLeft, l.top)});
+    // On paper both stand centred on the bar itself, as a fraction is set in print.
+    const qreal middle = barLeft + barInk;
+    const Piece over{n.caption, numeratorFont, colour,
+                     QPointF(middle - InkCentre(numeratorFont, n.caption), n.top)};
+    const Piece under{d.caption, denominatorFont, colour,
+                      QPointF(middle - InkCentre(denominatorFont, d.caption), d.top)};
+    m_pieces.push_back(over);
+    m_pieces.push_back(under);
+    const Piece barAlone{QString(FractionBar), font, colour, QPointF(barLeft, l.top)};
+    m_fractions.push_back({inkBox(over), inkBox(barAlone), inkBox(under)});
+}
+
+QRectF PaperBoard::inkBox(const Piece &piece) const
+{
+    const QFontMetricsF metrics(piece.font);
+    return metrics.tightBoundingRect(piece.text)
+        .translated(piece.at + QPointF(0, metrics.ascent()));
+}
+
+void PaperBoard::draw(QPainter &painter) const
+{
+    for (const Piece &piece : m_pieces) {
+        painter.setFont(piece.font);
+        painter.setPen(piece.colour);
+        const QFontMetricsF metrics(piece.font);
+        painter.drawText(piece.at + QPointF(0, metrics.ascent()), piece.text);
+    }
+    if (!m_answerBox.isEmpty()) {
+        QPen pen(QColor(96, 96, 96), 2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(m_answerBox, 12, 12);
+    }
+}
