@@ -159,12 +159,13 @@ void Worksheet::paintPage(QPainter &painter, int page) const
                 const qreal end = x + field.share * (right - left);
                 painter.drawText(QPointF(x, fieldsLine), field.name);
                 const qreal from = x + metrics.horizontalAdvance(field.name) + 4;
-                painter.setPen(QPen(Qt::black, 0.8));
+                painter.setPen(QPen(Qt::black, 0.8, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(QPointF(from, fieldsLine + 3), QPointF(end - 12, fieldsLine + 3));
                 x = end;
             }
         }
-        painter.setPen(QPen(QColor(128, 128, 128), 0.6));
+        // Flat ends: a square cap would reach into the margin.
+        painter.setPen(QPen(QColor(128, 128, 128), 0.6, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(left, Margin + HeaderHeight - 8),
                          QPointF(right, Margin + HeaderHeight - 8));
     }
