@@ -83,43 +83,72 @@ bool asked(int argc, char *argv[])
     return false;
 }
 
-// Writes the sheet to path, or to standard output for "-"; a message when it cannot.
-std::optional<QString> write(const Worksheet &sheet, const QString &path)
-{
-    if (path == u"-"_s) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        if (!sheet.writePdf(buffer))
-            return say(u"PDF を作れませんでした"_s, u"could not make the PDF"_s);
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(buffer.data()) != buffer.size() ||
-            !out.flush())
-            return say(u"標準出力に書けませんでした"_s, u"could not write to standard output"_s);
+// Where the sheet goes: a file written beside its place and renamed onto it once whole, or
+// standard output for "-". Opened before the sheet is made, so that a path that cannot be
+// written is answered at once.
+class Output {
+public:
+    explicit Output(const QString &path) : m_path(path), m_file(path) {}
+
+    // A message when the path cannot be written.
+    std::optional<QString> open()
+    {
+        if (m_path == u"-"_s) {
+            m_buffer.open(QIODevice::WriteOnly);
+            return std::nullopt;
+        }
+        const QFileInfo info(m_path);
+        if (info.isDir())
+            return say(u"フォルダーです。ファイル名を付けてください: "_s,
+                       u"is a directory, not a file: "_s) %
+                   m_path;
+        // A device or a pipe is not replaced by a file: standard output is "-".
+        if (info.exists() && !info.isFile())
+            return say(u"普通のファイルではありません（標準出力には -o - を使います）: "_s,
+                       u"not a regular file (use -o - for standard output): "_s) %
+                   m_path;
+        if (!info.absoluteDir().exists())
+            return say(u"フォルダーがありません: "_s, u"no such directory: "_s) %
+                   QDir::toNativeSeparators(info.absolutePath());
+        if (!m_file.open(QIODevice::WriteOnly))
+            return cannot();
         return std::nullopt;
     }
-    const QFileInfo info(path);
-    if (info.isDir())
-        return say(u"フォルダーです。ファイル名を付けてください: "_s,
-                   u"is a directory, not a file: "_s) %
-               path;
-    if (!info.absoluteDir().exists())
-        return say(u"フォルダーがありません: "_s, u"no such directory: "_s) %
-               QDir::toNativeSeparators(info.absolutePath());
-    // Written beside the file and renamed onto it once whole: a failure leaves no part of a
-    // sheet, and a file already there as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return say(u"書き込めません: "_s, u"cannot write "_s) % path % u" ("_s %
-               file.errorString() % u")"_s;
-    if (!sheet.writePdf(file)) {
-        file.cancelWriting();
-        return say(u"PDF を作れませんでした: "_s, u"could not make the PDF: "_s) % path;
+
+    // Writes the sheet and puts it in its place; the file already there stays as it was when
+    // this fails.
+    std::optional<QString> write(const Worksheet &sheet)
+    {
+        if (m_path == u"-"_s) {
+            if (!sheet.writePdf(m_buffer))
+                return say(u"PDF を作れませんでした"_s, u"could not make the PDF"_s);
+            QFile out;
+            if (!out.open(stdout, QIODevice::WriteOnly) ||
+                out.write(m_buffer.data()) != m_buffer.size() || !out.flush())
+                return say(u"標準出力に書けませんでした"_s,
+                           u"could not write to standard output"_s);
+            return std::nullopt;
+        }
+        if (!sheet.writePdf(m_file)) {
+            m_file.cancelWriting();
+            return say(u"PDF を作れませんでした: "_s, u"could not make the PDF: "_s) % m_path;
+        }
+        if (!m_file.commit())
+            return cannot();
+        return std::nullopt;
     }
-    if (!file.commit())
-        return say(u"書き込めません: "_s, u"cannot write "_s) % path % u" ("_s %
-               file.errorString() % u")"_s;
-    return std::nullopt;
-}
+
+private:
+    QString cannot() const
+    {
+        return say(u"書き込めません: "_s, u"cannot write "_s) % m_path % u" ("_s %
+               m_file.errorString() % u")"_s;
+    }
+
+    QString m_path;
+    QSaveFile m_file;
+    QBuffer m_buffer;
+};
 
 } // namespace
 
@@ -215,13 +244,17 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
         return fail(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
                         u"name the file to write with -o FILE.pdf"_s));
 
+    Output out(parser.value(output));
+    if (const auto why = out.open())
+        return fail(*why);
+
     // The sheet is drawn in the board's face with no window: the offscreen platform needs no
     // display. Set before the application, and before any thread of the program starts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     const Worksheet sheet(settings);
-    if (const auto why = write(sheet, parser.value(output)))
+    if (const auto why = out.write(sheet))
         return fail(*why);
     return 0;
 }
