@@ -9,6 +9,7 @@
 #include "tables/inversetables.h"
 #include "typeset/face.h"
 #include "typeset/ink.h"
+#include "worksheetdialog.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -214,6 +215,7 @@ Form1::Form1(Parts parts, QWidget *parent)
 
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
     addKeys();
+    OfferWorksheet(this, m_picture1, *this);
     // In full screen the pointer keeps out of the class's sight while a drill runs, until it is
     // moved.
     m_pointerIdle.setSingleShot(true);
