@@ -404,7 +404,8 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
         QVERIFY2(stray.isEmpty(), qPrintable(stray));
         // Each stacked fraction: the middles of the numerator's, the bar's and the
         // denominator's ink within half a millimetre.
-        const auto middle = [&](const QRectF &area) -> qreal {
+        // The columns of ink in an area, first to last; none is empty.
+        const auto ink = [&](const QRectF &area) -> std::pair<int, int> {
             const QRect r = area.adjusted(-1, -1, 1, 1).toAlignedRect() & image.rect();
             int first = -1, last = -1;
             for (int x = r.left(); x <= r.right(); ++x) {
@@ -417,7 +418,10 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                     }
                 }
             }
-            return first < 0 ? qQNaN() : (first + last + 1) / 2.0;
+            return {first, last};
+        };
+        const auto middle = [](std::pair<int, int> columns) {
+            return columns.first < 0 ? qQNaN() : (columns.first + columns.second + 1) / 2.0;
         };
         for (const Worksheet::Place &place : sheet.places()) {
             if (place.page != page)
@@ -429,9 +433,12 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                     QRectF(place.board.topLeft() + r.topLeft() * scale, r.size() * scale));
             };
             for (const PaperBoard::Fraction &f : board.fractions()) {
-                const qreal bar = middle(onPage(f.bar));
-                const qreal over = middle(onPage(f.numerator));
-                const qreal under = middle(onPage(f.denominator));
+                const auto barInk = ink(onPage(f.bar));
+                const auto overInk = ink(onPage(f.numerator));
+                const auto underInk = ink(onPage(f.denominator));
+                const qreal bar = middle(barInk);
+                const qreal over = middle(overInk);
+                const qreal under = middle(underInk);
                 QVERIFY2(!std::isnan(bar) && !std::isnan(over) && !std::isnan(under),
                          "a fraction's part has no ink");
                 QVERIFY2(
@@ -442,6 +449,12 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                          qPrintable(
                              u"question %1: denominator %2 px off its bar"_s.arg(place.question + 1)
                                  .arg(under - bar)));
+                // The bar reaches over the whole of both.
+                const int span = barInk.second - barInk.first;
+                QVERIFY2(span >= overInk.second - overInk.first &&
+                             span >= underInk.second - underInk.first,
+                         qPrintable(u"question %1: the bar is narrower than its fraction"_s.arg(
+                             place.question + 1)));
                 ++fractions;
             }
         }

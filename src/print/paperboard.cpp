@@ -98,19 +98,37 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
     const qsizetype moved = bar > 0 && l.caption.at(bar - 1) == u'-' ? bar - 1 : bar;
     const QFontMetricsF metrics(font);
     const qreal movedLeft = barLeft - metrics.horizontalAdvance(l.caption.mid(moved, bar - moved));
-    if (moved > 0)
-        m_pieces.push_back({l.caption.left(moved), font, colour, QPointF(l.left, l.top)});
-    m_pieces.push_back({l.caption.mid(moved), font, colour, QPointF(movedLeft, l.top)});
-    // On paper both stand centred on the bar itself, as a fraction is set in print.
-    const qreal middle = barLeft + barInk;
+    // On paper both stand centred on the bar itself, as a fraction is set in print, and the bar
+    // reaches a little past the wider of them ("１２" is wider than the face's bar): it grows to
+    // the right, from where its ink begins, and what follows it moves on as far.
+    const qreal widest = std::max(inkBox({n.caption, numeratorFont, colour, {}}).width(),
+                                  inkBox({d.caption, denominatorFont, colour, {}}).width());
+    Piece alone{QString(FractionBar), font, colour, QPointF(barLeft, l.top), 1, barInk};
+    const qreal barWidth = inkBox(alone).width();
+    const qreal wanted = widest + 0.1 * font.pixelSize();
+    if (barWidth > 0 && wanted > barWidth)
+        alone.stretch = wanted / barWidth;
+    const qreal grown = (alone.stretch - 1) * barWidth / 2;
+    alone.at.rx() += grown;
+    const qreal middle = alone.at.x() + barInk;
     const Piece over{n.caption, numeratorFont, colour,
                      QPointF(middle - InkCentre(numeratorFont, n.caption), n.top)};
     const Piece under{d.caption, denominatorFont, colour,
                       QPointF(middle - InkCentre(denominatorFont, d.caption), d.top)};
+    if (moved > 0)
+        m_pieces.push_back({l.caption.left(moved), font, colour, QPointF(l.left, l.top)});
+    if (moved < bar)
+        m_pieces.push_back(
+            {l.caption.mid(moved, bar - moved), font, colour, QPointF(movedLeft, l.top)});
+    m_pieces.push_back(alone);
+    const QString after = l.caption.mid(bar + 1);
+    if (!after.isEmpty())
+        m_pieces.push_back(
+            {after, font, colour,
+             QPointF(barLeft + metrics.horizontalAdvance(FractionBar) + 2 * grown, l.top)});
     m_pieces.push_back(over);
     m_pieces.push_back(under);
-    const Piece barAlone{QString(FractionBar), font, colour, QPointF(barLeft, l.top)};
-    m_fractions.push_back({inkBox(over), inkBox(barAlone), inkBox(under)});
+    m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under)});
 }
 
 QRectF PaperBoard::inkBox(const Piece &piece) const
@@ -126,7 +144,16 @@ void PaperBoard::draw(QPainter &painter) const
         painter.setFont(piece.font);
         painter.setPen(piece.colour);
         const QFontMetricsF metrics(piece.font);
-        painter.drawText(piece.at + QPointF(0, metrics.ascent()), piece.text);
+        if (piece.stretch == 1) {
+            painter.drawText(piece.at + QPointF(0, metrics.ascent()), piece.text);
+            continue;
+        }
+        const qreal centre = piece.at.x() + piece.middle;
+        painter.save();
+        painter.translate(centre, 0);
+        painter.scale(piece.stretch, 1);
+        painter.drawText(QPointF(-piece.middle, piece.at.y() + metrics.ascent()), piece.text);
+        painter.restore();
     }
     if (!m_answerBox.isEmpty()) {
         QPen pen(QColor(96, 96, 96), 2);

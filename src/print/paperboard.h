@@ -36,12 +36,15 @@ public:
     QRectF answerBox() const { return m_answerBox; }
 
 private:
-    // A run of text drawn from its left, its top at the slot's Top.
+    // A run of text drawn from its left, its top at the slot's Top; a bar is stretched about the
+    // middle of its ink.
     struct Piece {
         QString text;
         QFont font;
         QColor colour;
         QPointF at;
+        qreal stretch = 1;
+        qreal middle = 0; // of the ink, from at
     };
     void addSlot(const BoardPicture &picture, Slot slot, QColor colour);
     void addFraction(const BoardPicture &picture, Slot line, Slot numerator, Slot denominator,
