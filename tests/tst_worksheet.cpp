@@ -451,10 +451,14 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                                  .arg(under - bar)));
                 // The bar reaches over the whole of both.
                 const int span = barInk.second - barInk.first;
-                QVERIFY2(span >= overInk.second - overInk.first &&
-                             span >= underInk.second - underInk.first,
-                         qPrintable(u"question %1: the bar is narrower than its fraction"_s.arg(
-                             place.question + 1)));
+                QVERIFY2(
+                    span >= overInk.second - overInk.first &&
+                        span >= underInk.second - underInk.first,
+                    qPrintable(u"question %1: the bar is narrower than its fraction: %2 %3 %4"_s
+                                   .arg(place.question + 1)
+                                   .arg(span)
+                                   .arg(overInk.second - overInk.first)
+                                   .arg(underInk.second - underInk.first)));
                 ++fractions;
             }
         }

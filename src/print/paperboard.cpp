@@ -134,8 +134,14 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
 QRectF PaperBoard::inkBox(const Piece &piece) const
 {
     const QFontMetricsF metrics(piece.font);
-    return metrics.tightBoundingRect(piece.text)
-        .translated(piece.at + QPointF(0, metrics.ascent()));
+    QRectF box =
+        metrics.tightBoundingRect(piece.text).translated(piece.at + QPointF(0, metrics.ascent()));
+    if (piece.stretch != 1) {
+        const qreal centre = piece.at.x() + piece.middle;
+        box.setLeft(centre + (box.left() - centre) * piece.stretch);
+        box.setRight(centre + (box.right() - centre) * piece.stretch);
+    }
+    return box;
 }
 
 void PaperBoard::draw(QPainter &painter) const
