@@ -21,8 +21,9 @@ constexpr qreal NumeratorBox = 161;
 // Ink that a black-and-white printer prints nearly black: the answers' red darkened.
 const QColor Ink(0, 0, 0);
 const QColor AnswerInk(170, 0, 0);
-// Where the answer stands on the board, right of the prompt line, down to the board's foot.
-constexpr qreal AnswerLeft = 680;
+// The box to write the answer in: in the board's right part, clear of the prompt's ink, down to
+// the board's foot.
+constexpr qreal AnswerLeft = 440;
 constexpr qreal AnswerTop = 178;
 
 bool shows(const BoardPicture &picture, Slot slot)
@@ -48,7 +49,7 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
     for (const Piece &piece : m_pieces) {
         const QRectF ink = inkBox(piece);
         if (ink.bottom() > AnswerTop)
-            left = std::max(left, ink.right() + 16);
+            left = std::max(left, ink.right() + 40);
     }
     m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(Size.width() - 16, Size.height() - 8));
 }
