@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +47,7 @@ class TestWorksheetDialog : public QObject {
 private Q_SLOTS:
     void ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone();
     void theBoardsMenuOpensTheDialog();
+    void aPrinterGetsEveryPage();
 };
 
 void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
@@ -134,6 +137,37 @@ void TestWorksheetDialog::theBoardsMenuOpensTheDialog()
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QComboBox *>(u"kind"_s)->currentText(), u"比例と反比例・式"_s);
     dialog->close();
+}
+
+void TestWorksheetDialog::aPrinterGetsEveryPage()
+{
+    // What the print dialog hands on: a printer, here one that prints to a file, with margins of
+    // its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"printed.pdf"_s);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    WorksheetSettings settings;
+    settings.kind = FindSheetKind(u"constant-mixed");
+    settings.count = 30;
+    settings.paper = Paper::A3;
+    settings.seed = 99;
+    const Worksheet sheet(settings);
+    QVERIFY(sheet.paint(printer));
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {path});
+    QVERIFY(info.waitForFinished());
+    const QString read = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(read.contains(QRegularExpression(u"Pages: +%1\\b"_s.arg(sheet.pageCount()))),
+             qPrintable(read));
+    QVERIFY2(read.contains(u"842 x 1191 pts"_s), qPrintable(read));
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-l"_s, u"1"_s, path, u"-"_s});
+    QVERIFY(text.waitForFinished());
+    const QString first = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(first.contains(u"第１問"_s) && first.contains(u"名前"_s), qPrintable(first));
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)

@@ -93,7 +93,9 @@ void Worksheet::layOut()
 
 bool Worksheet::paint(QPagedPaintDevice &device) const
 {
-    if (!device.setPageLayout(pageLayout()))
+    // A printer may keep margins of its own: then the paper alone is set, and the sheet is drawn
+    // on the whole page all the same.
+    if (!device.setPageLayout(pageLayout()) && !device.setPageSize(pageLayout().pageSize()))
         return false;
     QPainter painter;
     if (!painter.begin(&device))
