@@ -64,7 +64,7 @@ void Worksheet::layOut()
         return std::max(1, int((bottom - top + RowGap) / (boardHeight + RowGap)));
     };
 
-    int page_ = 0;
+    int sheetPage = 0;
     const auto layOutSheet = [&](bool answer) {
         const int count = int(m_questions.size());
         int i = 0;
@@ -76,19 +76,19 @@ void Worksheet::layOut()
                 for (int c = 0; c < columns && i < count; ++c, ++i) {
                     const QRectF box(Margin + c * (boardWidth + ColumnGap),
                                      top + r * (boardHeight + RowGap), boardWidth, boardHeight);
-                    m_places.push_back({page_, i, answer, box,
+                    m_places.push_back({sheetPage, i, answer, box,
                                         box.adjusted(Padding, Padding, -Padding, -Padding)});
                 }
             }
-            ++page_;
+            ++sheetPage;
             first = false;
         }
     };
     layOutSheet(false);
-    m_firstAnswerPage = page_;
+    m_firstAnswerPage = sheetPage;
     if (m_settings.answers)
         layOutSheet(true);
-    m_pageCount = page_;
+    m_pageCount = sheetPage;
 }
 
 bool Worksheet::paint(QPagedPaintDevice &device) const
