@@ -191,9 +191,14 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
     const QCommandLineOption seed(u"seed"_s, QString(), u"s"_s);
     const QCommandLineOption noAnswers(u"no-answers"_s);
     const QCommandLineOption output({u"o"_s, u"output"_s}, QString(), u"file"_s);
-    parser.addOptions({worksheet, count, paper, seed, noAnswers, output});
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    parser.addOptions({worksheet, count, paper, seed, noAnswers, output, help});
     if (!parser.parse(args))
         return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        print(stdout, WorksheetHelp().mid(1));
+        return 0;
+    }
     if (!parser.positionalArguments().isEmpty())
         return fail(say(u"余分な引数があります: "_s, u"unexpected argument: "_s) %
                     parser.positionalArguments().join(u' '));
