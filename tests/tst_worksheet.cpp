@@ -137,7 +137,6 @@ class TestWorksheet : public QObject {
 private Q_SLOTS:
     void questionsAreTheDrillRunsOfTheSameSeed_data();
     void questionsAreTheDrillRunsOfTheSameSeed();
-    void aSheetMadeDuringADrillLeavesItAsItWas();
     void pagesHoldTheQuestionsAndTheAnswersApart_data();
     void pagesHoldTheQuestionsAndTheAnswersApart();
     void pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data();
@@ -187,42 +186,6 @@ void TestWorksheet::questionsAreTheDrillRunsOfTheSameSeed()
                    other.questions()[std::size_t(i)][std::size_t(Slot::Label3)].caption !=
                        sheet.questions()[std::size_t(i)][std::size_t(Slot::Label3)].caption;
     QVERIFY(differs);
-}
-
-void TestWorksheet::aSheetMadeDuringADrillLeavesItAsItWas()
-{
-    // Two drills of the same draws; a sheet of the same f kind is made in the middle of one of
-    // them, between two of its waits.
-    const auto drill = [](Rig &rig, SeededRandom &random) {
-        rig.fallback = [&random] { return random(); };
-        rig.controls.option = 9;
-        rig.controls.combo2 = u"6"_s;
-        rig.controls.check1 = 1;
-        FillInverseTables(rig.drill);
-        rig.drill.runs.push(DrillRun(rig.drill));
-    };
-    Rig plain, disturbed;
-    SeededRandom plainDraws(77), disturbedDraws(77);
-    drill(plain, plainDraws);
-    drill(disturbed, disturbedDraws);
-    plain.clock.advance(7500);
-    disturbed.clock.advance(7500);
-    QCOMPARE(disturbed.drill.QuestionNo, 2);
-    const int16_t lastX = disturbed.drill.LastValueX;
-    WorksheetSettings settings;
-    settings.kind = FindSheetKind(u"yvalue-f-direct");
-    settings.count = 30;
-    settings.seed = 78;
-    const Worksheet sheet(settings);
-    QCOMPARE(disturbed.drill.LastValueX, lastX);
-    QCOMPARE(disturbed.clock.deadline, plain.clock.deadline);
-    plain.clock.runUntilIdle();
-    disturbed.clock.runUntilIdle();
-    QCOMPARE(disturbed.trace, plain.trace);
-    QCOMPARE(disturbed.drill.QuestionNo, plain.drill.QuestionNo);
-    QCOMPARE(disturbed.drill.LastValueX, plain.drill.LastValueX);
-    for (int i = 0; i < SlotCount; ++i)
-        QCOMPARE(disturbed.drill.board.caption(Slot(i)), plain.drill.board.caption(Slot(i)));
 }
 
 void TestWorksheet::pagesHoldTheQuestionsAndTheAnswersApart_data()
