@@ -1,6 +1,8 @@
 // The command line.
 #include "commandline.h"
 
+#include "worksheetcommand.h"
+
 #include <QCommandLineParser>
 #include <QLocale>
 #include <QSet>
@@ -175,7 +177,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
             text.replace(u"Usage:"_s, u"使い方:"_s)
                 .replace(u"[options]"_s, u"[オプション]"_s)
                 .replace(u"Options:"_s, u"オプション:"_s);
-        print(stdout, text);
+        print(stdout, text + WorksheetHelp());
         return 0;
     }
     if (parser.isSet(version)) {

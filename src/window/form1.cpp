@@ -11,6 +11,7 @@
 #include "shape.h"
 #include "tables/inversetables.h"
 #include "typeset/face.h"
+#include "worksheetdialog.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -106,6 +107,7 @@ Form1::Form1(Parts parts, QWidget *parent)
         this, buttons, [this] { return m_drill.runs.idle(); }, [this] { m_drill.runs.skipWait(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
+    OfferWorksheet(this, m_picture1, *this);
     Load();
     new Announcer(m_drill, this);
 }

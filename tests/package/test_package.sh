@@ -70,8 +70,8 @@ deb=$(ls "$package"/luminado_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 fonts-ipafont-gothic \
-    qt6-translations-l10n; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libpulse0 \
+    fonts-ipafont-gothic qt6-translations-l10n; do
     echo "$depends" | grep -Eq "(^|, )$p( |,|$)" || fail "Depends lacks $p"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = luminado ] || fail "package name"
@@ -111,6 +111,21 @@ done
 [ -x /usr/bin/luminado ] || fail "/usr/bin/luminado is not executable"
 desktop-file-validate /usr/share/applications/jp.luminado.drill.desktop || fail "installed desktop entry"
 if ldd /usr/bin/luminado | grep 'not found'; then fail "unresolved libraries"; fi
+
+echo "== /usr/bin/luminado --worksheet, with no display"
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+nodisplay /usr/bin/luminado --worksheet list >"$work/kinds.txt" || fail "--worksheet list"
+[ "$(wc -l <"$work/kinds.txt")" -eq 11 ] || fail "--worksheet list: $(cat "$work/kinds.txt")"
+grep -qx $'yvalue-r-mixed\t比例と反比例・ｙの値R' "$work/kinds.txt" || fail "--worksheet list lacks yvalue-r-mixed"
+nodisplay /usr/bin/luminado --worksheet constant-inverse --count 20 --paper B4 --seed 7 \
+    -o "$work/sheet.pdf" || fail "--worksheet constant-inverse"
+pdfinfo "$work/sheet.pdf" | grep -Eq '^Page size: +729 x 1032 pts' || fail "the sheet is not B4"
+pdffonts "$work/sheet.pdf" | grep -Eq '^IPAPGothic .* yes +(yes|no) +yes ' ||
+    fail "the face is not embedded: $(pdffonts "$work/sheet.pdf")"
+pdftotext "$work/sheet.pdf" - | grep -q '第２０問' || fail "the sheet lacks 第２０問"
+nodisplay /usr/bin/luminado --worksheet constant-inverse --count 0 -o "$work/none.pdf" 2>/dev/null &&
+    fail "--count 0 was taken"
+[ ! -e "$work/none.pdf" ] || fail "--count 0 left a file"
 
 echo "== starting /usr/bin/luminado under Xvfb"
 # Xvfb picks a free display itself and writes its number once it accepts clients; -noreset as

@@ -1,0 +1,57 @@
+// One question's board as it is drawn on paper, in the board's own pixels.
+#pragma once
+
+#include "sheetquestions.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+class PaperBoard {
+public:
+    // The board's size in its pixels at 1x, the box that each question takes on paper.
+    static constexpr QSizeF Size{1073, 385};
+
+    // A question as the question sheet shows it (its answer left out, a box to write it in), or
+    // as the answer sheet does (the answer in its place on the board).
+    PaperBoard(const BoardPicture &picture, bool withAnswer);
+
+    // Draws the board from (0, 0) in board pixels.
+    void draw(QPainter &painter) const;
+
+    // Where the ink of each part of a stacked fraction lies, in board pixels.
+    struct Fraction {
+        QRectF numerator;
+        QRectF bar;
+        QRectF denominator;
+    };
+    const std::vector<Fraction> &fractions() const { return m_fractions; }
+    // The box the answer is to be written in on the question sheet; empty on the answer sheet.
+    QRectF answerBox() const { return m_answerBox; }
+
+private:
+    // A run of text drawn from its left, its top at the slot's Top; a bar is stretched about the
+    // middle of its ink.
+    struct Piece {
+        QString text;
+        QFont font;
+        QColor colour;
+        QPointF at;
+        qreal stretch = 1;
+        qreal middle = 0; // of the ink, from at
+    };
+    void addSlot(const BoardPicture &picture, Slot slot, QColor colour);
+    void addFraction(const BoardPicture &picture, Slot line, Slot numerator, Slot denominator,
+                     QColor colour);
+    QRectF inkBox(const Piece &piece) const;
+
+    std::vector<Piece> m_pieces;
+    std::vector<Fraction> m_fractions;
+    QRectF m_answerBox;
+};

@@ -1,0 +1,174 @@
+// The worksheet dialog of the real window: opened by Ctrl+P and by the board's menu during a
+// drill, its kind that of the selected option, a PDF saved through the file dialog, and the
+// drill going on as if nothing had happened.
+#include "window/worksheetdialog.h"
+#include "windowtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a drill in the window has come to.
+struct DrillState {
+    int64_t questionNo = 0;
+    int16_t lastValueX = 0;
+    QStringList captions;
+    bool operator==(const DrillState &) const = default;
+};
+
+DrillState stateOf(Form1 &form)
+{
+    DrillState s{form.drill().QuestionNo, form.drill().LastValueX, {}};
+    for (int i = 0; i < SlotCount; ++i)
+        s.captions << form.drill().board.caption(Slot(i));
+    return s;
+}
+
+} // namespace
+
+class TestWorksheetDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone();
+    void theBoardsMenuOpensTheDialog();
+    void aPrinterGetsEveryPage();
+};
+
+void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
+{
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // A drill of 反比例 / ｙの値f at its slowest pace, so that it stands at a wait throughout.
+    QTest::mouseClick(form->findChild<QRadioButton *>(u"Option1_10"_s), Qt::LeftButton);
+    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"10."_s);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QVERIFY(!form->drill().runs.idle());
+    const DrillState before = stateOf(*form);
+
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = form->findChild<WorksheetDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->findChild<QComboBox *>(u"kind"_s)->currentText(), u"反比例・ｙの値f"_s);
+    QCOMPARE(dialog->findChild<QSpinBox *>(u"count"_s)->value(), 20);
+    QCOMPARE(dialog->findChild<QComboBox *>(u"paper"_s)->currentText(), u"A4 縦"_s);
+    QVERIFY(dialog->findChild<QCheckBox *>(u"answers"_s)->isChecked());
+    auto *seed = dialog->findChild<QSpinBox *>(u"seed"_s);
+    QVERIFY(seed->value() >= 1);
+    seed->setValue(4321);
+    dialog->findChild<QComboBox *>(u"paper"_s)->setCurrentIndex(2);
+    QCOMPARE(dialog->findChild<QComboBox *>(u"paper"_s)->currentText(), u"B4 縦"_s);
+
+    // The file dialog: its name typed and accepted as a user does.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sheet.pdf"_s);
+    bool answered = false;
+    QTimer fileDialog;
+    connect(&fileDialog, &QTimer::timeout, [&] {
+        auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!files || answered)
+            return;
+        answered = true;
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+        auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    fileDialog.start(20);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+    fileDialog.stop();
+    QVERIFY(answered);
+    QTRY_VERIFY(QFile::exists(path));
+    QVERIFY(dialog->findChild<QLabel *>(u"saved"_s)->text().contains(u"保存しました"_s));
+
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(u"pdftotext"_s), {path, u"-"_s});
+    QVERIFY(text.waitForFinished());
+    const QString read = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(read.contains(u"反比例・ｙの値f"_s) && read.contains(u"プリント番号 4321"_s) &&
+                 read.contains(u"第２０問"_s) && read.contains(u"解答"_s),
+             qPrintable(read));
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {path});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(u"729 x 1032 pts"_s));
+
+    // The sheet took nothing from the drill: its number, its x and its board are as they were,
+    // and it still waits.
+    QCOMPARE(stateOf(*form), before);
+    QVERIFY(!form->drill().runs.idle());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"close"_s), Qt::LeftButton);
+    QTRY_VERIFY(!form->findChild<WorksheetDialog *>());
+    form->quit();
+}
+
+void TestWorksheetDialog::theBoardsMenuOpensTheDialog()
+{
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->findChild<QRadioButton *>(u"Option1_7"_s), Qt::LeftButton);
+    auto *board = form->findChild<QWidget *>(u"Picture1"_s);
+    Q_EMIT board->customContextMenuRequested(QPoint(40, 40));
+    auto *menu = board->findChild<QMenu *>(u"BoardMenu"_s);
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().front()->text(), u"プリントを作る…"_s);
+    menu->actions().front()->trigger();
+    auto *dialog = form->findChild<WorksheetDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QComboBox *>(u"kind"_s)->currentText(), u"比例と反比例・式"_s);
+    dialog->close();
+}
+
+void TestWorksheetDialog::aPrinterGetsEveryPage()
+{
+    // What the print dialog hands on: a printer, here one that prints to a file, with margins of
+    // its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"printed.pdf"_s);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    WorksheetSettings settings;
+    settings.kind = FindSheetKind(u"constant-mixed");
+    settings.count = 30;
+    settings.paper = Paper::A3;
+    settings.seed = 99;
+    const Worksheet sheet(settings);
+    QVERIFY(sheet.paint(printer));
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {path});
+    QVERIFY(info.waitForFinished());
+    const QString read = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(read.contains(QRegularExpression(u"Pages: +%1\\b"_s.arg(sheet.pageCount()))),
+             qPrintable(read));
+    QVERIFY2(read.contains(u"842 x 1191 pts"_s), qPrintable(read));
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-l"_s, u"1"_s, path, u"-"_s});
+    QVERIFY(text.waitForFinished());
+    const QString first = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(first.contains(u"第１問"_s) && first.contains(u"名前"_s), qPrintable(first));
+}
+
+LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)
+#include "tst_worksheetdialog.moc"
