@@ -78,15 +78,5 @@ program_pid=$!
 /usr/bin/python3 "$here/check.py" "$program_pid" || fail "check.py"
 
 # check.py pressed 終了: the program ends by itself, and well.
-for i in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after 終了"
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-# Where the desktop lacks a service (here: the screen saver), the program says nothing of it.
-[ -s "$work/program.log" ] && fail "the program printed messages"
+program_ended_well
 echo "a11y ($mode): passed"

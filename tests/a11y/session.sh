@@ -66,3 +66,20 @@ no_sound() {
     printf 'autospawn = no\n' >"$work/pulse-client.conf"
     export PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$work/no-sound"
 }
+
+# After 終了: the program whose PID is in program_pid ends by itself within ten seconds, with
+# status 0 and without a message (where the desktop lacks a service, here the screen saver, it
+# says nothing of it).
+program_ended_well() {
+    for _ in $(seq 100); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after 終了"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ -s "$work/program.log" ] && fail "the program printed messages"
+    return 0
+}

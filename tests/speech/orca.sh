@@ -100,14 +100,5 @@ program_pid=$!
 [ -n "${LUMINADO_KEEP_ORCA_LOG:-}" ] && cp "$work/orca-debug.txt" "$LUMINADO_KEEP_ORCA_LOG"
 
 # drill.py pressed 終了: the program ends by itself, and well, with the screen reader attached.
-for i in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after 終了"
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ -s "$work/program.log" ] && fail "the program printed messages"
+program_ended_well
 echo "orca_speech: passed"
