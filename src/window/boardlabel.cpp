@@ -240,18 +240,25 @@ void BoardLabel::paintEvent(QPaintEvent *event)
     // draw into, has no engine: the label is left as it stands.
     if (!painter.isActive())
         return;
+    // A label that paints all of itself is not filled with its back colour first: where it
+    // draws its caption directly, it fills it here.
+    const auto fillAndDraw = [&] {
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            painter.fillRect(rect(), palette().brush(backgroundRole()));
+        drawCaption(painter);
+    };
     // The device may be the screen or a picture that the window is rendered into.
     const qreal dpr = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     if (dpr != 1) {
         // Scaled, the large glyphs' outlines fall on the device pixels a little otherwise
         // wherever they are drawn: a picture moved into place would not be pixel for pixel
         // what direct drawing gives.
-        drawCaption(painter);
+        fillAndDraw();
         return;
     }
     if (!std::exchange(m_painted, true)) {
         // The window's first frame is drawn directly: a picture would only hold it back.
-        drawCaption(painter);
+        fillAndDraw();
         return;
     }
     const Rendering want = wanted(dpr);
