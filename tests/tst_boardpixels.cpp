@@ -411,6 +411,14 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes_data()
     QTest::newRow("prompt") << int(Slot::Label3) << 60.0
                             << QStringList{u"比例定数は ・"_s, u"比例定数は ・・ "_s,
                                            u"比例定数は ・・・"_s, u"比例定数は ・"_s};
+    // Questions after questions: each step's caption seen before, then one not seen, in the
+    // place of the one seen longest ago, and the steps again.
+    QTest::newRow("prompts again")
+        << int(Slot::Label3) << 60.0
+        << QStringList{u"比例定数は ・"_s,    u"比例定数は ・・ "_s,  u"比例定数は ・・・"_s,
+                       u"比例定数は ・"_s,    u"比例定数は ・・ "_s,  u"比例定数は ・・・"_s,
+                       u"比例定数は"_s,       u"比例定数は ・・・"_s, u"比例定数は ・"_s,
+                       u"比例定数は ・・ "_s, u"比例定数は ・・・"_s, u"比例定数は"_s};
     QTest::newRow("y prompt") << int(Slot::Label3) << 60.0
                               << QStringList{u"χ = -3 のとき ・"_s,
                                              u"χ = -3 のとき ・・"_s,
@@ -427,6 +435,10 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes_data()
     QTest::newRow("formula") << int(Slot::Label2_0) << 72.0
                              << QStringList{u"ｙ = -３χ"_s, u"ｙ = -３χ"_s, u"ｙ ="_s,
                                             u"ｙ = ４χ"_s};
+    // The caption before last keeps its beginning, drawn in a picture that held another.
+    QTest::newRow("formula after others")
+        << int(Slot::Label2_0) << 72.0
+        << QStringList{u"ｙ = -３χ"_s, u"χ = 1"_s, u"χ = 2"_s, u"ｙ = ４χ"_s, u"ｙ = ５χ"_s};
     QTest::newRow("number") << int(Slot::Label9) << 36.0
                             << QStringList{u"第９問"_s, u"第１０問"_s, u"第１１問"_s, u"第１問"_s};
     QTest::newRow("answer") << int(Slot::Label4_0) << 72.0

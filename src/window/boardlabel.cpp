@@ -159,6 +159,7 @@ BoardLabel::Rendering BoardLabel::wanted(qreal dpr) const
     r.fore = palette().color(foregroundRole()).rgb();
     r.back = palette().color(backgroundRole()).rgb();
     r.barCentre = m_barCentre;
+    r.inkCentre = m_inkCentre;
     r.dpr = dpr;
     r.pixels = size() * r.dpr;
     return r;
@@ -167,29 +168,35 @@ BoardLabel::Rendering BoardLabel::wanted(qreal dpr) const
 void BoardLabel::redraw(qreal dpr)
 {
     Rendering next = wanted(dpr);
-    Rendering &last = m_rendering;
+    static const Rendering none;
+    const Rendering &last = m_renderings.empty() ? none : m_renderings.front();
     // The first glyph that may look otherwise: the two captions part at glyph k, and a glyph
     // may reach a little into the room of its neighbour.
     qsizetype from = 0;
     if (!last.image.isNull() && last.pixelSize == next.pixelSize && last.fore == next.fore &&
-        last.back == next.back && !last.barCentre && !next.barCentre &&
-        last.pixels.height() == next.pixels.height() && last.dpr == next.dpr &&
+        last.back == next.back && !last.barCentre && !next.barCentre && !last.inkCentre &&
+        !next.inkCentre && last.pixels.height() == next.pixels.height() && last.dpr == next.dpr &&
         alignment() == (Qt::AlignLeft | Qt::AlignTop) && !m_fitsBox) {
         qsizetype k = 0;
         while (k < last.text.size() && k < next.text.size() && last.text[k] == next.text[k])
             ++k;
         from = std::max<qsizetype>(0, k - 2);
     }
-    // The picture stays as wide as the widest caption so far: one of another width needs no
-    // new picture, and a drill allocates none once its captions have all been seen.
-    QImage image = std::move(last.image);
+    // The new picture takes the place of the one seen longest ago once all are kept. A picture
+    // stays as wide as the widest caption drawn in it: one of another width needs no new
+    // picture, and a drill allocates none once its captions have all been seen.
+    QImage image;
+    if (m_renderings.size() == KeptPictures) {
+        image = std::move(m_renderings.back().image);
+        m_renderings.pop_back();
+    }
     if (image.isNull() || image.width() < next.pixels.width() ||
         image.height() != next.pixels.height() || image.devicePixelRatio() != dpr) {
-        image = QImage(QSize(std::max(next.pixels.width(), image.isNull() ? 0 : image.width()),
+        image = QImage(QSize(std::max({next.pixels.width(), image.isNull() ? 0 : image.width(),
+                                       last.image.isNull() ? 0 : last.image.width()}),
                              next.pixels.height()),
                        QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
-        from = 0;
     }
     int seam = 0;
     if (from > 0) {
@@ -202,6 +209,9 @@ void BoardLabel::redraw(qreal dpr)
     const QRgb back = next.back;
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        // The glyphs left of the seam are the last picture's.
+        if (seam > 0)
+            std::copy_n(reinterpret_cast<const QRgb *>(last.image.constScanLine(y)), seam, row);
         std::fill(row + std::max(seam, 0), row + image.width(), back);
     }
     QPainter painter(&image);
@@ -210,7 +220,7 @@ void BoardLabel::redraw(qreal dpr)
     drawCaption(painter, from);
     painter.end();
     next.image = std::move(image);
-    m_rendering = std::move(next);
+    m_renderings.insert(m_renderings.begin(), std::move(next));
 }
 
 void BoardLabel::paintEvent(QPaintEvent *event)
@@ -230,22 +240,33 @@ void BoardLabel::paintEvent(QPaintEvent *event)
     // draw into, has no engine: the label is left as it stands.
     if (!painter.isActive())
         return;
+    // A label that paints all of itself is not filled with its back colour first: where it
+    // draws its caption directly, it fills it here.
+    const auto fillAndDraw = [&] {
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            painter.fillRect(rect(), palette().brush(backgroundRole()));
+        drawCaption(painter);
+    };
     // The device may be the screen or a picture that the window is rendered into.
     const qreal dpr = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     if (dpr != 1) {
         // Scaled, the large glyphs' outlines fall on the device pixels a little otherwise
         // wherever they are drawn: a picture moved into place would not be pixel for pixel
         // what direct drawing gives.
-        drawCaption(painter);
+        fillAndDraw();
         return;
     }
     if (!std::exchange(m_painted, true)) {
         // The window's first frame is drawn directly: a picture would only hold it back.
-        drawCaption(painter);
+        fillAndDraw();
         return;
     }
-    if (!(m_rendering == wanted(dpr)))
+    const Rendering want = wanted(dpr);
+    const auto kept = std::find(m_renderings.begin(), m_renderings.end(), want);
+    if (kept == m_renderings.end())
         redraw(dpr);
-    painter.drawImage(QPointF(0, 0), m_rendering.image,
-                      QRectF(QPointF(0, 0), QSizeF(m_rendering.pixels)));
+    else
+        std::rotate(m_renderings.begin(), kept, kept + 1);
+    const Rendering &shown = m_renderings.front();
+    painter.drawImage(QPointF(0, 0), shown.image, QRectF(QPointF(0, 0), QSizeF(shown.pixels)));
 }

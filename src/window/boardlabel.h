@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include <optional>
+#include <vector>
 
 class BoardLabel : public QLabel {
     Q_OBJECT
@@ -41,7 +42,9 @@ private:
     // An opaque label on a screen of scale 1 keeps its picture until its caption changes, and a
     // caption that keeps the beginning of the one before (a prompt revealed a dot at a time) is
     // drawn again only from where the two part. The large captions are drawn as outlines, afresh
-    // at every paint: this spares the reveal steps nearly all of that.
+    // at every paint: this spares the reveal steps nearly all of that. The last few pictures are
+    // kept, so that a caption shown again (each question's prompt goes through the same three
+    // steps) is not drawn again at all.
     void redraw(qreal dpr);
 
     qsizetype barIndex() const;
@@ -66,15 +69,18 @@ private:
         QRgb fore = 0;
         QRgb back = 0;
         std::optional<qreal> barCentre;
+        std::optional<qreal> inkCentre;
         bool operator==(const Rendering &other) const
         {
             return text == other.text && pixelSize == other.pixelSize && fore == other.fore &&
-                   back == other.back && barCentre == other.barCentre && pixels == other.pixels &&
-                   dpr == other.dpr;
+                   back == other.back && barCentre == other.barCentre &&
+                   inkCentre == other.inkCentre && pixels == other.pixels && dpr == other.dpr;
         }
     };
     // What the picture must be of, without the picture.
     Rendering wanted(qreal dpr) const;
-    Rendering m_rendering;
+    // The pictures kept, the one shown last first.
+    static constexpr std::size_t KeptPictures = 3;
+    std::vector<Rendering> m_renderings;
     bool m_painted = false;
 };

@@ -33,6 +33,9 @@ BoardView::BoardView(const Board &board, QWidget *frame)
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
         Paint(label, row.back, row.text, row.opaque);
+        // An opaque label covers its box whole with its picture or its back colour: filling it
+        // with that colour before would be drawn over at once.
+        label->setAttribute(Qt::WA_OpaquePaintEvent, label->autoFillBackground());
         label->setFitsBox(row.sizing == Sizing::Fixed);
         m_slots[std::size_t(row.slot)] = label;
     }
