@@ -23,6 +23,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +85,7 @@ private Q_SLOTS:
     void finishedQuestionsAreDrawn();
     void questionNumberShowsWhole_data();
     void questionNumberShowsWhole();
+    void numbersOfOneLengthShareOneFont();
     void fractionsShareOneCentre_data();
     void fractionsShareOneCentre();
     void buttonFacesAreTheirBackColours_data();
@@ -369,6 +372,34 @@ void TestBoardPixels::questionNumberShowsWhole()
     if (legible)
         QVERIFY2(ink.bounds.height() * 2 >= QFontMetrics(number9->font()).ascent(),
                  qPrintable(what));
+}
+
+// Every fitted number of one length is drawn in one font, whatever its digits' own advances: a
+// font for each number would load the face's glyphs again at every question.
+void TestBoardPixels::numbersOfOneLengthShareOneFont()
+{
+    Board &board = m_form->drill().board;
+    const QString kept = board.caption(Slot::Label9);
+    const auto restore = qScopeGuard([&] { board.setCaption(Slot::Label9, kept); });
+    auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
+    const std::vector<std::vector<qint64>> lengths = {{1000, 1111, 1200, 4444, 8888, 9999},
+                                                      {10000, 11111, 12345, 88888, 99999}};
+    for (const std::vector<qint64> &length : lengths) {
+        std::optional<QFont> first;
+        for (const qint64 n : length) {
+            board.setCaption(Slot::Label9, u"第"_s + WideDigits(n) + u"問"_s);
+            const QFont drawn = number9->captionFont();
+            QVERIFY2(drawn != number9->font(), qPrintable(QString::number(n)));
+            if (!first)
+                first = drawn;
+            QVERIFY2(drawn == *first, qPrintable(u"%1: stretch %2, %3 px; the first of its length: "
+                                                 u"stretch %4, %5 px"_s.arg(n)
+                                                     .arg(drawn.stretch())
+                                                     .arg(drawn.pixelSize())
+                                                     .arg(first->stretch())
+                                                     .arg(first->pixelSize())));
+        }
+    }
 }
 
 void TestBoardPixels::fractionsShareOneCentre_data()

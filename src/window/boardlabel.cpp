@@ -47,17 +47,56 @@ void BoardLabel::setFitsBox(bool fits)
 
 QFont BoardLabel::captionFont() const
 {
-    QFont f = font();
+    const QFont f = font();
     const int room = contentsRect().width();
     if (!m_fitsBox || room <= 0 || f.pixelSize() <= 0)
         return f;
-    const auto fits = [&] { return QFontMetrics(f).horizontalAdvance(text()) <= room; };
+    const QFontMetrics metrics(f);
+    if (metrics.horizontalAdvance(text()) <= room)
+        return f;
+    // The face's digits have advances of their own: a caption is fitted as if each were the
+    // widest, so that every number of one length is drawn in one font. A font of its own for
+    // each number would load the face's glyphs anew for each, and keep them until Qt's font
+    // cache lets them go.
+    QString widest = text();
+    for (QChar &c : widest) {
+        if (c >= u'０' && c <= u'９')
+            c = widestDigit(metrics, u'０');
+        else if (c >= u'0' && c <= u'9')
+            c = widestDigit(metrics, u'0');
+    }
+    const auto same = [&](const Fit &fit) {
+        return fit.widest == widest && fit.room == room && fit.font == f;
+    };
+    if (const auto found = std::find_if(m_fits.cbegin(), m_fits.cend(), same);
+        found != m_fits.cend())
+        return found->fitted;
+    if (m_fits.size() == KeptFits)
+        m_fits.erase(m_fits.begin());
+    m_fits.push_back({f, widest, room, fitted(f, widest, room)});
+    return m_fits.back().fitted;
+}
+
+QChar BoardLabel::widestDigit(const QFontMetrics &metrics, QChar zero)
+{
+    QChar widest = zero;
+    for (char16_t k = 1; k < 10; ++k) {
+        const QChar digit(zero.unicode() + k);
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest))
+            widest = digit;
+    }
+    return widest;
+}
+
+QFont BoardLabel::fitted(QFont f, const QString &caption, int room)
+{
+    const auto fits = [&] { return QFontMetrics(f).horizontalAdvance(caption) <= room; };
     if (fits())
         return f;
     // Narrower first, down to a stretch that still reads, at full height; then smaller. Advances
     // grow about in proportion, not exactly: each guess is checked.
     constexpr int Narrowest = 60;
-    const int advance = QFontMetrics(f).horizontalAdvance(text());
+    const int advance = QFontMetrics(f).horizontalAdvance(caption);
     for (int stretch = std::max(Narrowest, 100 * room / advance);; --stretch) {
         f.setStretch(stretch);
         if (fits())
@@ -65,7 +104,7 @@ QFont BoardLabel::captionFont() const
         if (stretch == Narrowest)
             break;
     }
-    const int narrow = QFontMetrics(f).horizontalAdvance(text());
+    const int narrow = QFontMetrics(f).horizontalAdvance(caption);
     for (int pixels = std::max(1, f.pixelSize() * room / narrow);; --pixels) {
         f.setPixelSize(pixels);
         if (pixels == 1 || fits())

@@ -2,6 +2,7 @@
 // fraction stacked over it.
 #pragma once
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 
@@ -46,6 +47,11 @@ private:
     // steps) is not drawn again at all.
     void redraw(qreal dpr);
 
+    // The font, f or made from it, that fits caption into room pixels.
+    static QFont fitted(QFont f, const QString &caption, int room);
+    // The widest of the ten digits that begin at zero.
+    static QChar widestDigit(const QFontMetrics &metrics, QChar zero);
+
     qsizetype barIndex() const;
     qreal barLeft() const;
     // Where the part of the caption that moves with the bar begins, and where it is drawn.
@@ -58,6 +64,16 @@ private:
     std::optional<qreal> m_barCentre;
     std::optional<qreal> m_inkCentre;
     bool m_fitsBox = false;
+    // The fits found, one for each length of the numbers a drill has shown: the fonts drawn in
+    // are kept, with what they hold of the face.
+    struct Fit {
+        QFont font;
+        QString widest;
+        int room = 0;
+        QFont fitted;
+    };
+    static constexpr std::size_t KeptFits = 8;
+    mutable std::vector<Fit> m_fits;
 
     struct Rendering {
         QImage image;
