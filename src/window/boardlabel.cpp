@@ -143,6 +143,27 @@ qreal BoardLabel::movedLeft() const
 
 QSize BoardLabel::captionSize() const
 {
+    // Measuring shapes the caption anew each time; the board asks after the same few captions
+    // at every step and every question (a prompt's steps, a bar placed again as either of its
+    // fraction's parts changes).
+    const auto same = [&](const MeasuredCaption &m) {
+        return m.text == text() && m.font == font() && m.barCentre == m_barCentre &&
+               m.inkCentre == m_inkCentre;
+    };
+    if (const auto found = std::find_if(m_measured.begin(), m_measured.end(), same);
+        found != m_measured.end()) {
+        std::rotate(m_measured.begin(), found, found + 1);
+        return m_measured.front().size;
+    }
+    if (m_measured.size() == KeptMeasures)
+        m_measured.pop_back();
+    m_measured.insert(m_measured.begin(),
+                      {text(), font(), m_barCentre, m_inkCentre, measuredCaptionSize()});
+    return m_measured.front().size;
+}
+
+QSize BoardLabel::measuredCaptionSize() const
+{
     const QFontMetrics metrics(font());
     int width = metrics.horizontalAdvance(text());
     const qsizetype start = movedStart();
