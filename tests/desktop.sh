@@ -7,19 +7,55 @@ app=${app:-}
 wm_pid=${wm_pid:-}
 stop_started() {
     set +e
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    stop_pids $app
+    stop_pids $wm_pid
     rm -rf "$work"
+}
+
+# Stops processes by PID: each is sent SIGTERM, all before any is waited for, so that they end
+# together. A PID that is not this shell's child (a daemon that forked) is signalled only.
+stop_pids() {
+    local pid
+    for pid in "$@"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "$@"; do
+        wait "$pid" 2>/dev/null
+    done
+}
+
+# Says on stderr why the test fails, followed by every log in $work that is not empty: whole,
+# or its last N lines with --tail N. The caller exits.
+tell_failure() {
+    local show=(cat) log
+    if [ "${1:-}" = --tail ]; then
+        show=(tail -n "$2")
+        shift 2
+    fi
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")"; "${show[@]}" "$log"; } >&2
+    done
+    return 0
+}
+
+# Polls a command every tenth of a second for up to SECONDS: await_within SECONDS COMMAND...
+await_within() {
+    for _ in $(seq $(($1 * 10))); do
+        "${@:2}" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Polls a command for up to ten seconds.
 await() {
-    local i
-    for i in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
+    await_within 10 "$@"
+}
+
+# Whether the process of a PID has ended.
+gone() {
+    ! kill -0 "$1" 2>/dev/null
 }
 
 # Starts openbox on $DISPLAY and waits until it manages windows, as a desktop's window manager

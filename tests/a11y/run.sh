@@ -11,32 +11,20 @@ program=${1:?usage: run.sh <luminado> [wayland]}
 mode=${2:-x11}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+. "$here/../desktop.sh"
+. "$here/session.sh"
 chmod 700 "$work"
 
-xvfb_pid= bus_pid= launcher_pid= a11y_bus_pid= registry_pid= program_pid= probe_pid=
-
+program_pid= probe_pid=
 stop() {
-    local pid
-    for pid in $probe_pid $program_pid $registry_pid $launcher_pid $a11y_bus_pid $bus_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in $probe_pid $program_pid $registry_pid $launcher_pid $xvfb_pid; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
+    stop_session $probe_pid $program_pid
 }
 trap stop EXIT
 
 fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
+    tell_failure "$@"
     exit 1
 }
-
-. "$here/../desktop.sh"
-. "$here/session.sh"
 
 if [ "$mode" = wayland ]; then
     # Weston's headless backend: a real compositor with no screen, on a socket of its own.

@@ -1,6 +1,14 @@
 # The desktop session that a screen reader needs, for the accessibility tests; sourced, not run,
-# after desktop.sh, by a script that has a scratch folder $work, a function fail, and stops by PID
-# what these start: xvfb_pid, bus_pid, launcher_pid, a11y_bus_pid, registry_pid.
+# after desktop.sh, by a script that has a function fail and ends with stop_session.
+
+xvfb_pid= bus_pid= launcher_pid= a11y_bus_pid= registry_pid=
+
+# Stops the script's own processes (the PIDs given, in that order), then what is started here,
+# all by PID, and removes $work.
+stop_session() {
+    stop_pids "$@" $registry_pid $launcher_pid $a11y_bus_pid $bus_pid $xvfb_pid
+    rm -rf "$work"
+}
 
 # An X server on a free display; sets DISPLAY. -noreset as in tests/xvfb.sh.
 start_xvfb() {
@@ -71,11 +79,8 @@ no_sound() {
 # status 0 and without a message (where the desktop lacks a service, here the screen saver, it
 # says nothing of it).
 program_ended_well() {
-    for _ in $(seq 100); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after 終了"
+    await gone "$program_pid"
+    gone "$program_pid" || fail "the program did not end after 終了"
     local status=0
     wait "$program_pid" || status=$?
     program_pid=

@@ -11,36 +11,28 @@ set -u
 program=${1:?usage: orca.sh <luminado>}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+. "$here/../desktop.sh"
+. "$here/../a11y/session.sh"
 chmod 700 "$work"
 
-xvfb_pid= wm_pid= bus_pid= launcher_pid= a11y_bus_pid= registry_pid= speechd_pid= orca_pid= program_pid=
-
+speechd_pid= orca_pid= program_pid=
 stop() {
-    local pid
     [ -n "$orca_pid" ] && kill -KILL "$orca_pid" 2>/dev/null
-    for pid in $program_pid $speechd_pid $wm_pid $registry_pid $launcher_pid $a11y_bus_pid $bus_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in $orca_pid $program_pid $speechd_pid $wm_pid $registry_pid $launcher_pid $xvfb_pid; do
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
+    stop_session $orca_pid $program_pid $speechd_pid $wm_pid
 }
 trap stop EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 40 "$log"; } >&2
-    done
-    echo "--- what Orca said" >&2
-    grep -a "SPEECH OUTPUT" "$work/orca-debug.txt" >&2
+keep_orca_log() {
     [ -n "${LUMINADO_KEEP_ORCA_LOG:-}" ] && cp "$work/orca-debug.txt" "$LUMINADO_KEEP_ORCA_LOG"
-    exit 1
 }
 
-. "$here/../desktop.sh"
-. "$here/../a11y/session.sh"
+fail() {
+    tell_failure --tail 40 "$@"
+    echo "--- what Orca said" >&2
+    grep -a "SPEECH OUTPUT" "$work/orca-debug.txt" >&2
+    keep_orca_log
+    exit 1
+}
 
 # A home of the test's own: nothing of the user's Orca or speech settings is read or written.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
@@ -85,19 +77,20 @@ cp "$here/usercustomize.py" "$user_site/"
 LUMINADO_ORCA_DEBUG_FILE=$work/orca-debug.txt \
     orca --debug-file "$work/orca-debug.txt" -u "$work/orca-prefs" >"$work/orca.log" 2>&1 &
 orca_pid=$!
-for i in $(seq 300); do
-    grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$work/orca-debug.txt" 2>/dev/null && break
-    kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended as it started"
-    sleep 0.1
-done
-grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$work/orca-debug.txt" || fail "Orca did not come up"
+orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$work/orca-debug.txt"; }
+orca_on_or_gone() { orca_on || gone "$orca_pid"; }
+await_within 30 orca_on_or_gone
+if ! orca_on; then
+    gone "$orca_pid" && fail "Orca ended as it started"
+    fail "Orca did not come up"
+fi
 
 # The program as a user starts it with a screen reader running.
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 /usr/bin/python3 "$here/drill.py" "$program_pid" "$work/orca-debug.txt" || fail "drill.py"
-[ -n "${LUMINADO_KEEP_ORCA_LOG:-}" ] && cp "$work/orca-debug.txt" "$LUMINADO_KEEP_ORCA_LOG"
+keep_orca_log
 
 # drill.py pressed 終了: the program ends by itself, and well, with the screen reader attached.
 program_ended_well
