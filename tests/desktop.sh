@@ -1,10 +1,11 @@
 # Shell pieces that the system tests share; sourced, not run.
 
-# A scratch folder (unless the script has one already), and the program and window manager a script starts, stopped by PID at its
-# end by stop_started (trap stop_started EXIT).
-work=${work:-$(mktemp -d)}
-app=${app:-}
-wm_pid=${wm_pid:-}
+# A scratch folder, and the program and window manager a script starts, stopped by PID at its end
+# by stop_started (trap stop_started EXIT). None is taken from the environment: the folder is
+# removed at the end, and the PIDs are signalled.
+work=$(mktemp -d)
+app=
+wm_pid=
 stop_started() {
     set +e
     stop_pids $app

@@ -10,7 +10,6 @@ set -u
 program=${1:?usage: run.sh <luminado> [wayland]}
 mode=${2:-x11}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 . "$here/../desktop.sh"
 . "$here/session.sh"
 chmod 700 "$work"

@@ -10,7 +10,6 @@ set -u
 
 program=${1:?usage: orca.sh <luminado>}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 . "$here/../desktop.sh"
 . "$here/../a11y/session.sh"
 chmod 700 "$work"
