@@ -5,6 +5,7 @@
 #include "rig.h"
 #include "run/drillrun.h"
 #include "tables/inversetables.h"
+#include "typeset/face.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -125,6 +127,13 @@ bool takeOut(QString &text, const QStringList &pieces, QString *missing)
     return true;
 }
 
+// Writes the sheet's PDF to the file; false when it could not.
+bool writePdf(const Worksheet &sheet, const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && sheet.writePdf(file);
+}
+
 const SheetKind *kindNamed(const QByteArray &name)
 {
     return FindSheetKind(QString::fromLatin1(name));
@@ -141,6 +150,8 @@ private Q_SLOTS:
     void pagesHoldTheQuestionsAndTheAnswersApart();
     void pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data();
     void pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars();
+    void answersStandClearOfTheInkBeforeThemWithinTheirBoards_data();
+    void answersStandClearOfTheInkBeforeThemWithinTheirBoards();
 };
 
 void TestWorksheet::questionsAreTheDrillRunsOfTheSameSeed_data()
@@ -206,11 +217,7 @@ void TestWorksheet::pagesHoldTheQuestionsAndTheAnswersApart()
     settings.count = 30;
     settings.seed = 31;
     const Worksheet sheet(settings);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(sheet.writePdf(file));
-    }
+    QVERIFY(writePdf(sheet, path));
     // The face is in the file: the sheet prints the same on a machine without it.
     const QString fonts = run(tool(u"pdffonts"_s), {path});
     QVERIFY2(fonts.contains(u"IPAPGothic"_s), qPrintable(fonts));
@@ -303,11 +310,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
     while (!stacked(Worksheet(settings)) && settings.seed < 50)
         ++settings.seed;
     const Worksheet sheet(settings);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(sheet.writePdf(file));
-    }
+    QVERIFY(writePdf(sheet, path));
     constexpr int Dpi = 150;
     const QString out = run(tool(u"pdftoppm"_s), {u"-r"_s, QString::number(Dpi), u"-gray"_s, path,
                                                   dir.filePath(u"page"_s)});
@@ -427,6 +430,105 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
         }
     }
     QVERIFY(fractions > 0);
+}
+
+void TestWorksheet::answersStandClearOfTheInkBeforeThemWithinTheirBoards_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("negativeFractions");
+    for (const SheetKind &kind : SheetKinds()) {
+        const QByteArray name = kind.name.toLatin1();
+        // The constants of 反比例 are whole: its sheets hold no fraction.
+        QTest::newRow(name.constData()) << name << (name == "constant-inverse" ? 0 : 3);
+    }
+}
+
+void TestWorksheet::answersStandClearOfTheInkBeforeThemWithinTheirBoards()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, negativeFractions);
+    QVERIFY2(!tool(u"pdftoppm"_s).isEmpty(), "pdftoppm (poppler-utils) is needed");
+    constexpr int Dpi = 150;
+    const qreal px = Dpi / 72.0; // pixels a point
+    // The answer's red, and ink of any other colour, as the page shows them in colour.
+    const auto red = [](QRgb c) { return qRed(c) - qGreen(c) > 60; };
+    const auto ink = [&red](QRgb c) { return qGray(c) < 160 && !red(c); };
+    int negatives = 0;
+    int answers = 0;
+    // Seed 9 is a sheet of the f kinds with a negative fraction for its formula.
+    for (const uint32_t seed : {1u, 2u, 9u}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"sheet.pdf"_s);
+        const Worksheet sheet(
+            WorksheetSettings{.kind = kindNamed(kind), .count = 40, .seed = seed});
+        QVERIFY(writePdf(sheet, path));
+        const QString out = run(tool(u"pdftoppm"_s), {u"-r"_s, QString::number(Dpi), u"-f"_s,
+                                                      QString::number(sheet.firstAnswerPage() + 1),
+                                                      u"-l"_s, QString::number(sheet.pageCount()),
+                                                      path, dir.filePath(u"page"_s)});
+        QVERIFY2(!out.startsWith(u"!failed"_s), qPrintable(out));
+        std::map<int, QImage> pages;
+        for (const Worksheet::Place &place : sheet.places()) {
+            if (!place.answer)
+                continue;
+            QImage &image = pages[place.page];
+            if (image.isNull()) {
+                const int digits = sheet.pageCount() >= 10 ? 2 : 1;
+                image = QImage(dir.filePath(
+                                   u"page-%1.ppm"_s.arg(place.page + 1, digits, 10, QChar(u'0'))))
+                            .convertToFormat(QImage::Format_RGB32);
+                QVERIFY2(!image.isNull(), "page rendered");
+            }
+            const BoardPicture &q = sheet.questions()[std::size_t(place.question)];
+            const SlotState &line = q[std::size_t(Slot::Label4_0)];
+            if (line.caption.contains(u"-－"_s) && showing(q, Slot::Label4_1) &&
+                showing(q, Slot::Label4_2))
+                ++negatives;
+            // The answer's ink in its question's frame.
+            const QRect frame =
+                QRectF(place.box.topLeft() * px, place.box.size() * px).toAlignedRect() &
+                image.rect();
+            QRect answer;
+            for (int y = frame.top(); y <= frame.bottom(); ++y) {
+                for (int x = frame.left(); x <= frame.right(); ++x) {
+                    if (red(image.pixel(x, y)))
+                        answer |= QRect(x, y, 1, 1);
+                }
+            }
+            const QString where = u"seed %1, question %2 (%3)"_s.arg(seed)
+                                      .arg(place.question + 1)
+                                      .arg(line.caption.trimmed());
+            QVERIFY2(!answer.isEmpty(), qPrintable(where + u": no answer's ink"_s));
+            // Within the board, as the rest of its question is.
+            const QRectF board(place.board.topLeft() * px, place.board.size() * px);
+            QVERIFY2(board.adjusted(-1, -1, 1, 1).contains(QRectF(answer)),
+                     qPrintable(where + u": the answer's ink reaches out of its board"_s));
+            // The nearest ink before it, on the rows it takes, stands clear of it: four tenths of
+            // the answer's em, wider than the prompt's dots stand apart, lest the answer read as
+            // their next.
+            int before = -1;
+            for (int y = answer.top(); y <= answer.bottom(); ++y) {
+                for (int x = answer.left() - 1; x > before && x >= frame.left(); --x) {
+                    if (ink(image.pixel(x, y))) {
+                        before = x;
+                        break;
+                    }
+                }
+            }
+            if (before >= 0) {
+                const qreal scale = place.board.width() / PaperBoard::Size.width() * px;
+                const qreal clear = 0.4 * PixelSize(line.fontPt) * scale;
+                const int gap = answer.left() - before - 1;
+                QVERIFY2(gap >= clear, qPrintable(where + u": %1 px from the ink before it, "
+                                                          u"not the %2 px of a clear gap"_s.arg(gap)
+                                                              .arg(clear)));
+            }
+            ++answers;
+        }
+    }
+    QCOMPARE(answers, 3 * 40);
+    // The sheets held negative fractions: the answers that came nearest the prompt's dots.
+    QVERIFY2(negatives >= negativeFractions, qPrintable(u"%1 negative fractions"_s.arg(negatives)));
 }
 
 QTEST_MAIN(TestWorksheet)

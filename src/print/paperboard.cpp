@@ -25,6 +25,10 @@ const QColor AnswerInk(170, 0, 0);
 // the board's foot.
 constexpr qreal AnswerLeft = 440;
 constexpr qreal AnswerTop = 178;
+constexpr qreal AnswerRight = PaperBoard::Size.width() - 16;
+// How far the answer keeps from the prompt's ink, in ems of the answer: far more than the
+// prompt's dots stand apart, so that it does not read as the next of them.
+constexpr qreal AnswerGap = 0.5;
 
 bool shows(const BoardPicture &picture, Slot slot)
 {
@@ -41,7 +45,10 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
     addSlot(picture, Slot::Label3, Ink);
     addFraction(picture, Slot::Label2_0, Slot::Label2_1, Slot::Label2_2, Ink);
     if (withAnswer) {
+        const std::size_t pieces = m_pieces.size();
+        const std::size_t fractions = m_fractions.size();
         addFraction(picture, Slot::Label4_0, Slot::Label4_1, Slot::Label4_2, AnswerInk);
+        keepClearOfPrompt(pieces, fractions);
         return;
     }
     // The prompt's own ink keeps clear of the box.
@@ -51,7 +58,7 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
         if (ink.bottom() > AnswerTop)
             left = std::max(left, ink.right() + 40);
     }
-    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(Size.width() - 16, Size.height() - 8));
+    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(AnswerRight, Size.height() - 8));
 }
 
 void PaperBoard::addSlot(const BoardPicture &picture, Slot slot, QColor colour)
@@ -132,11 +139,48 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
     m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under)});
 }
 
+void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
+{
+    if (answer >= m_pieces.size())
+        return;
+    QRectF ink;
+    for (std::size_t i = answer; i < m_pieces.size(); ++i)
+        ink |= inkBox(m_pieces[i]);
+    // The ink before the answer on the rows it takes: the prompt's, whose glyphs in this face
+    // may reach to the answer's Left ("χ = -１６ のとき ・・・").
+    qreal before = -1;
+    for (std::size_t i = 0; i < answer; ++i) {
+        const QRectF other = inkBox(m_pieces[i]);
+        if (other.left() < ink.left() && other.top() < ink.bottom() && other.bottom() > ink.top())
+            before = std::max(before, other.right());
+    }
+    const qreal gap = AnswerGap * m_pieces[answer].font.pixelSize();
+    if (before < 0 || ink.left() - before >= gap)
+        return;
+    // It moves right, as far as the board's right part leaves it room.
+    const qreal shift = std::min(std::ceil(before + gap - ink.left()),
+                                 std::max(0.0, std::floor(AnswerRight - ink.right())));
+    for (std::size_t i = answer; i < m_pieces.size(); ++i)
+        m_pieces[i].at.rx() += shift;
+    for (std::size_t i = fractions; i < m_fractions.size(); ++i) {
+        m_fractions[i].numerator.translate(shift, 0);
+        m_fractions[i].bar.translate(shift, 0);
+        m_fractions[i].denominator.translate(shift, 0);
+    }
+}
+
 QRectF PaperBoard::inkBox(const Piece &piece) const
 {
     const QFontMetricsF metrics(piece.font);
+    // A blank has no ink, yet the tight box takes in the pen's place at it: the box is that of
+    // the text without blanks at its ends, from where those before it leave the pen.
+    qsizetype first = 0;
+    while (first < piece.text.size() && piece.text.at(first).isSpace())
+        ++first;
     QRectF box =
-        metrics.tightBoundingRect(piece.text).translated(piece.at + QPointF(0, metrics.ascent()));
+        metrics.tightBoundingRect(piece.text.trimmed())
+            .translated(piece.at + QPointF(metrics.horizontalAdvance(piece.text.left(first)),
+                                           metrics.ascent()));
     if (piece.stretch != 1) {
         const qreal centre = piece.at.x() + piece.middle;
         box.setLeft(centre + (box.left() - centre) * piece.stretch);

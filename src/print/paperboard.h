@@ -49,6 +49,8 @@ private:
     void addSlot(const BoardPicture &picture, Slot slot, QColor colour);
     void addFraction(const BoardPicture &picture, Slot line, Slot numerator, Slot denominator,
                      QColor colour);
+    // Moves the answer, the pieces and fractions from these on, right of the ink before it.
+    void keepClearOfPrompt(std::size_t answer, std::size_t fractions);
     QRectF inkBox(const Piece &piece) const;
 
     std::vector<Piece> m_pieces;
