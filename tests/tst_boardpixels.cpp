@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void questionNumberShowsWhole_data();
     void questionNumberShowsWhole();
     void numbersOfOneLengthShareOneFont();
+    void answerStandsClear_data();
+    void answerStandsClear();
     void fractionsShareOneCentre_data();
     void fractionsShareOneCentre();
     void buttonFacesAreTheirBackColours_data();
@@ -400,6 +403,97 @@ void TestBoardPixels::numbersOfOneLengthShareOneFont()
                                                      .arg(first->pixelSize())));
         }
     }
+}
+
+void TestBoardPixels::answerStandsClear_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("numerator"); // none: a whole answer
+    QTest::addColumn<QString>("denominator");
+    QTest::newRow("long prompt, negative fraction")
+        << u"χ = -２０ のとき ・・・"_s << u" ｙ = -－"_s << u"１"_s << u"２"_s;
+    QTest::newRow("long prompt, negative whole")
+        << u"χ = -１６ のとき ・・・"_s << u" ｙ = -１０"_s << QString() << QString();
+    QTest::newRow("short prompt, negative fraction")
+        << u"χ = ２ のとき ・・・"_s << u" ｙ = -－"_s << u"１５"_s << u"４"_s;
+    QTest::newRow("short prompt, fraction")
+        << u"χ = ３ のとき ・・・"_s << u" ｙ = －"_s << u"２"_s << u"３"_s;
+}
+
+// The answer keeps clear of what stands before it: of the prompt, whose last dot a long prompt
+// runs into the answer's Left, and, within its line, of its own ＝, which a fraction's sign,
+// standing with its bar, would run into. The prompt is drawn whole.
+void TestBoardPixels::answerStandsClear()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, answer);
+    QFETCH(QString, numerator);
+    QFETCH(QString, denominator);
+    Board &board = m_form->drill().board;
+    std::array<std::pair<QString, bool>, SlotCount> kept;
+    for (int i = 0; i < SlotCount; ++i)
+        kept[std::size_t(i)] = {board.caption(Slot(i)), board[Slot(i)].visible};
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < SlotCount; ++i) {
+            board.setCaption(Slot(i), kept[std::size_t(i)].first);
+            board.setVisible(Slot(i), kept[std::size_t(i)].second);
+        }
+    });
+    board.setCaption(Slot::Label3, prompt);
+    board.setVisible(Slot::Label3, true);
+    board.setCaption(Slot::Label4_0, answer);
+    board.setVisible(Slot::Label4_0, true);
+    board.setCaption(Slot::Label4_1, numerator);
+    board.setCaption(Slot::Label4_2, denominator);
+    board.setVisible(Slot::Label4_1, !numerator.isEmpty());
+    board.setVisible(Slot::Label4_2, !numerator.isEmpty());
+    const QImage full = shot();
+
+    // Drawn alone in a label's font, from a pen at x = 0: the columns of its ink.
+    const auto alone = [](const QFont &font, const QString &text, int fromColumn = 0) {
+        const QFontMetrics metrics(font);
+        const int pad = metrics.height();
+        QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height(),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(pad, 0, image.width(), image.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        painter.end();
+        const Ink ink = InkIn(image, image.rect().adjusted(pad + fromColumn, 0, 0, 0), Qt::black);
+        return ink.bounds.translated(-pad, 0);
+    };
+    QLabel *promptLabel = label(Slot::Label3);
+    QLabel *line = label(Slot::Label4_0);
+    const Ink promptInk = labelInk(full, Slot::Label3);
+    const int promptWidth = alone(promptLabel->font(), prompt).width();
+    QVERIFY2(std::abs(promptInk.bounds.width() - promptWidth) <= 2,
+             qPrintable(u"the prompt's ink is %1 px wide, %2 px drawn alone"_s
+                            .arg(promptInk.bounds.width())
+                            .arg(promptWidth)));
+    const Ink answerInk = labelInk(full, Slot::Label4_0);
+    const int em = line->font().pixelSize();
+    QVERIFY2(answerInk.bounds.left() - promptInk.bounds.right() >= em * 2 / 5,
+             qPrintable(u"the answer's ink begins %1 px after the prompt's, an em is %2 px"_s
+                            .arg(answerInk.bounds.left() - promptInk.bounds.right())
+                            .arg(em)));
+    if (!answer.contains(u'－'))
+        return;
+    // Between the ＝ and what follows it, the blank columns that the caption running on has.
+    const qsizetype moved = answer.contains(u'-') ? answer.indexOf(u'-') : answer.indexOf(u'－');
+    const QRect before = alone(line->font(), answer.left(moved));
+    const QRect after = alone(line->font(), answer.left(moved + 1), before.right() + 1);
+    const int blank = after.left() - before.right() - 1;
+    QVERIFY(blank > 4);
+    const QRect gap(box(line).left() + before.right() + 2, box(line).top(), blank - 2,
+                    line->height());
+    const Ink intruding = InkIn(full, gap, Red, ownPixels(full, line));
+    QVERIFY2(intruding.count == 0,
+             qPrintable(u"%1 ink pixels in the %2 blank columns after the ＝"_s.arg(intruding.count)
+                            .arg(blank)));
 }
 
 void TestBoardPixels::fractionsShareOneCentre_data()

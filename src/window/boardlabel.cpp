@@ -127,6 +127,19 @@ qreal BoardLabel::barLeft() const
     return std::round(*m_barCentre - InkCentre(font(), QString(FractionBar)));
 }
 
+qreal BoardLabel::leastBarCentre() const
+{
+    const qsizetype bar = text().lastIndexOf(FractionBar);
+    if (bar < 0)
+        return 0;
+    const qsizetype start = bar > 0 && text().at(bar - 1) == u'-' ? bar - 1 : bar;
+    // Where the pen stands after the characters before the sign, as drawCaption() draws them, and
+    // the centre at which movedLeft() puts the sign there or right of it.
+    const qreal pen = QFontMetricsF(font()).horizontalAdvance(text().left(start));
+    const int sign = QFontMetrics(font()).horizontalAdvance(text().mid(start, bar - start));
+    return std::ceil(pen + sign) + InkCentre(font(), QString(FractionBar));
+}
+
 qsizetype BoardLabel::movedStart() const
 {
     const qsizetype bar = barIndex();

@@ -18,6 +18,9 @@ public:
     // drawn as it runs. The characters before the bar keep their places.
     void setBarCentre(std::optional<qreal> centre);
     std::optional<qreal> barCentre() const { return m_barCentre; }
+    // The least centre, in the label's pixels, at which the bar and its sign stand no nearer the
+    // characters before them than the caption running on would put them.
+    qreal leastBarCentre() const;
     // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
     // a denominator centred on its bar; none: where the label's alignment puts it.
     void setInkCentre(std::optional<qreal> centre);

@@ -7,11 +7,14 @@
 #include "typeset/face.h"
 #include "typeset/ink.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +23,29 @@ namespace {
 // How far apart, in pixels, a fraction's numerator and denominator may stand and still be seen on
 // one centre.
 constexpr qreal OneCentre = 4;
+
+// The answer: its ｙ = and sign, and the fraction that follows it.
+constexpr std::array AnswerSlots{Slot::Label4_0, Slot::Label4_1, Slot::Label4_2};
+
+bool isAnswer(Slot slot)
+{
+    return std::find(AnswerSlots.begin(), AnswerSlots.end(), slot) != AnswerSlots.end();
+}
+
+// The columns a caption's glyphs cover, from the label's left: blanks at either end have none.
+std::optional<std::pair<qreal, qreal>> inkColumns(const QFont &font, const QString &caption)
+{
+    const QFontMetricsF metrics(font);
+    qsizetype first = 0;
+    while (first < caption.size() && caption.at(first).isSpace())
+        ++first;
+    const QString inked = caption.mid(first).trimmed();
+    if (inked.isEmpty())
+        return std::nullopt;
+    const qreal from = metrics.horizontalAdvance(caption.left(first));
+    const QRectF ink = metrics.tightBoundingRect(inked);
+    return std::pair(from + ink.left(), from + ink.right());
+}
 
 } // namespace
 
@@ -59,13 +85,14 @@ void BoardView::showSlot(Slot slot)
     // A face is made only when the size changes: most changes are of a caption alone.
     if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
         label->setFont(Face(state.fontPt, false, m_scale));
-    // The drill's places are board pixels of the layout at 1x; only the view scales them.
-    label->move(qRound(state.left * m_scale), qRound(state.top * m_scale));
+    label->move(placeOf(slot));
     if (row.sizing == Sizing::ToCaption)
         label->resize(label->captionSize());
     else
         label->resize(qRound(row.box.width() * m_scale), qRound(row.box.height() * m_scale));
     label->setVisible(state.visible);
+    if (slot == Slot::Label3 || slot == Slot::Label4_0)
+        keepAnswerClear();
     switch (slot) {
     case Slot::Label2_0:
     case Slot::Label2_1:
@@ -104,6 +131,11 @@ void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
         barCentre = midway;
         if (std::abs(overInk - underInk) >= OneCentre)
             barCentre = inkCentre = std::max(midway, underInk);
+        // The characters before the fraction are wider in this face too: where the fraction's
+        // sign would run into them (" ｙ = -－" drew its minus over its ＝), the fraction stands
+        // right of them, all three on the one centre.
+        if (const qreal least = bar->x() + bar->leastBarCentre(); *barCentre < least)
+            barCentre = inkCentre = least;
     }
     const auto in = [](const std::optional<qreal> &x, const QWidget *l) {
         return x ? std::optional<qreal>(*x - l->x()) : std::nullopt;
@@ -114,4 +146,56 @@ void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
     bar->resize(bar->captionSize());
     if (BoardLabelOf(denominator).sizing == Sizing::ToCaption)
         under->resize(under->captionSize());
+}
+
+QPoint BoardView::placeOf(Slot slot) const
+{
+    // The drill's places are board pixels of the layout at 1x; only the view scales them.
+    const SlotState &state = m_board[slot];
+    return QPoint(qRound(state.left * m_scale) + (isAnswer(slot) ? m_answerShift : 0),
+                  qRound(state.top * m_scale));
+}
+
+int BoardView::answerShift() const
+{
+    // The Lefts were laid out for another face, in which the longest prompts ("χ = -１６ のとき
+    // ・・・") ended short of the answer. In this one their last dot reaches the answer's Left,
+    // and the answer's label, drawn over the prompt's, would hide it: the answer stands right
+    // of it instead, half its em clear, as far as the board has room.
+    const BoardLabel *prompt = label(Slot::Label3);
+    const BoardLabel *answer = label(Slot::Label4_0);
+    if (prompt->isHidden() || answer->isHidden())
+        return 0;
+    // The answer is blank while its prompt is revealed, a dot at a time.
+    const auto answerInk = inkColumns(answer->font(), answer->text());
+    if (!answerInk)
+        return 0;
+    const auto promptInk = inkColumns(prompt->font(), prompt->text());
+    if (!promptInk)
+        return 0;
+    const int answerLeft = qRound(m_board[Slot::Label4_0].left * m_scale);
+    const qreal clear = answer->font().pixelSize() / 2.0;
+    const int needed =
+        int(std::ceil(prompt->x() + promptInk->second + clear - (answerLeft + answerInk->first)));
+    if (needed <= 0)
+        return 0;
+    int room = m_area->width();
+    for (const Slot slot : AnswerSlots) {
+        const BoardLabel *part = label(slot);
+        if (!part->isHidden())
+            room = std::min(room, m_area->width() -
+                                      (qRound(m_board[slot].left * m_scale) + part->width()));
+    }
+    return std::clamp(needed, 0, std::max(room, 0));
+}
+
+void BoardView::keepAnswerClear()
+{
+    const int shift = answerShift();
+    if (shift == m_answerShift)
+        return;
+    m_answerShift = shift;
+    for (const Slot slot : AnswerSlots)
+        label(slot)->move(placeOf(slot));
+    placeBar(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2);
 }

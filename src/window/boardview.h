@@ -4,6 +4,7 @@
 #include "core/board.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <array>
 
@@ -27,10 +28,18 @@ private:
     void showSlot(Slot slot);
     // Stands the bar that ends a line under the fraction stacked over it.
     void placeBar(Slot line, Slot numerator, Slot denominator);
+    // Where the drill stands a label, in the area's pixels: its Left and Top at the zoom, and the
+    // answer moved right by m_answerShift.
+    QPoint placeOf(Slot slot) const;
+    // How far the answer must stand right of its Left to keep clear of the prompt's ink.
+    int answerShift() const;
+    // Moves the answer, its bar with it, where the prompt's ink would reach it.
+    void keepAnswerClear();
 
     const Board &m_board;
     QWidget *m_frame;
     QWidget *m_area;
     std::array<BoardLabel *, SlotCount> m_slots{};
     double m_scale = 1;
+    int m_answerShift = 0;
 };
