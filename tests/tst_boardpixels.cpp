@@ -1,6 +1,7 @@
 // What the window draws, read back from the screen: every caption of the board in its own box
 // and colour, each stacked fraction over its bar, the faces of the buttons, the title.
 #include "ink.h"
+#include "questions/places.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
 #include "windowtest.h"
@@ -431,19 +432,25 @@ void TestBoardPixels::answerStandsClear()
     QFETCH(QString, numerator);
     QFETCH(QString, denominator);
     Board &board = m_form->drill().board;
-    std::array<std::pair<QString, bool>, SlotCount> kept;
+    std::array<SlotState, SlotCount> kept;
     for (int i = 0; i < SlotCount; ++i)
-        kept[std::size_t(i)] = {board.caption(Slot(i)), board[Slot(i)].visible};
+        kept[std::size_t(i)] = board[Slot(i)];
     const auto restore = qScopeGuard([&] {
         for (int i = 0; i < SlotCount; ++i) {
-            board.setCaption(Slot(i), kept[std::size_t(i)].first);
-            board.setVisible(Slot(i), kept[std::size_t(i)].second);
+            const SlotState &k = kept[std::size_t(i)];
+            board.setCaption(Slot(i), k.caption);
+            board.setLeft(Slot(i), k.left);
+            board.setVisible(Slot(i), k.visible);
         }
     });
     board.setCaption(Slot::Label3, prompt);
     board.setVisible(Slot::Label3, true);
     board.setCaption(Slot::Label4_0, answer);
     board.setVisible(Slot::Label4_0, true);
+    // Where the drill stands an answer's fraction.
+    const FractionLefts lefts = YAnswerLefts.of(answer.contains(u'-'));
+    board.setLeft(Slot::Label4_1, lefts.numerator);
+    board.setLeft(Slot::Label4_2, lefts.denominator);
     board.setCaption(Slot::Label4_1, numerator);
     board.setCaption(Slot::Label4_2, denominator);
     board.setVisible(Slot::Label4_1, !numerator.isEmpty());
