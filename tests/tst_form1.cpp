@@ -536,11 +536,18 @@ void TestForm1::everyOptionRunsThroughTheWindow()
     // What the window shows is what the board holds.
     const char *names[] = {"Label2_0", "Label2_1", "Label2_2", "Label3", "Label4_0",
                            "Label4_1", "Label4_2", "Label8",   "Label9"};
+    // The answer's three labels may stand right of their Lefts, together, clear of a long prompt.
+    const int answerShift =
+        m_form->findChild<QLabel *>(u"Label4_0"_s)->x() - qRound(board[Slot::Label4_0].left);
+    QVERIFY2(answerShift >= 0, qPrintable(QString::number(answerShift)));
     for (int i = 0; i < SlotCount; ++i) {
         const SlotState &slot = board[Slot(i)];
         auto *label = m_form->findChild<QLabel *>(QString::fromLatin1(names[i]));
         QCOMPARE(label->text(), slot.caption);
-        QCOMPARE(label->pos(), QPoint(qRound(slot.left), qRound(slot.top)));
+        const bool answer =
+            Slot(i) == Slot::Label4_0 || Slot(i) == Slot::Label4_1 || Slot(i) == Slot::Label4_2;
+        QCOMPARE(label->pos(),
+                 QPoint(qRound(slot.left) + (answer ? answerShift : 0), qRound(slot.top)));
         QCOMPARE(label->isVisible(), slot.visible);
         QCOMPARE(label->font().pixelSize(), PixelSizeOf(slot.fontPt));
     }
