@@ -1031,11 +1031,18 @@ void TestForm1::zoomsToFit()
     const Board &board = m_form->drill().board;
     const char *slots[] = {"Label2_0", "Label2_1", "Label2_2", "Label3", "Label4_0",
                            "Label4_1", "Label4_2", "Label8",   "Label9"};
+    // The answer's three labels may stand right of their Lefts, together, clear of a long prompt.
+    const double answerShift =
+        m_form->findChild<QLabel *>(u"Label4_0"_s)->x() - board[Slot::Label4_0].left * scale;
+    QVERIFY2(answerShift >= -1.5, qPrintable(QString::number(answerShift)));
     for (int i = 0; i < SlotCount; ++i) {
         const QString name = QString::fromLatin1(slots[i]);
         auto *label = m_form->findChild<QLabel *>(name);
         const SlotState &slot = board[Slot(i)];
-        QVERIFY2(near(label->x(), slot.left * scale), qPrintable(name));
+        const bool answer =
+            Slot(i) == Slot::Label4_0 || Slot(i) == Slot::Label4_1 || Slot(i) == Slot::Label4_2;
+        QVERIFY2(near(label->x(), slot.left * scale + (answer ? answerShift : 0)),
+                 qPrintable(name));
         QVERIFY2(near(label->y(), slot.top * scale), qPrintable(name));
         QVERIFY2(near(label->font().pixelSize(), PixelSizeOf(slot.fontPt) * scale),
                  qPrintable(name));
