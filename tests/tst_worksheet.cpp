@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -307,9 +308,12 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
         });
     };
     settings.seed = 5;
-    while (!stacked(Worksheet(settings)) && settings.seed < 50)
+    std::optional<Worksheet> built(std::in_place, settings);
+    while (!stacked(*built) && settings.seed < 50) {
         ++settings.seed;
-    const Worksheet sheet(settings);
+        built.emplace(settings);
+    }
+    const Worksheet &sheet = *built;
     QVERIFY(writePdf(sheet, path));
     constexpr int Dpi = 150;
     const QString out = run(tool(u"pdftoppm"_s), {u"-r"_s, QString::number(Dpi), u"-gray"_s, path,

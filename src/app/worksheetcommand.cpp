@@ -2,6 +2,8 @@
 // file and put in its place only once it is whole.
 #include "worksheetcommand.h"
 
+#include "commandline.h"
+
 #include "print/paper.h"
 #include "print/sheetkind.h"
 #include "print/worksheet.h"
@@ -12,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringBuilder>
 #include <QStringList>
@@ -24,25 +24,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool japanese()
-{
-    return QLocale::system().language() == QLocale::Japanese;
-}
-
 QString say(const QString &ja, const QString &en)
 {
-    return japanese() ? ja : en;
-}
-
-void print(std::FILE *to, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), to);
-    std::fflush(to);
+    return InUsersLanguage(ja, en);
 }
 
 int fail(const QString &why)
 {
-    print(stderr, u"luminado: "_s % why % u"\n"_s);
+    PrintLine(stderr, u"luminado: "_s % why);
     return 1;
 }
 
@@ -196,7 +185,8 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
     if (!parser.parse(args))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
-        print(stdout, WorksheetHelp().mid(1));
+        // The help's text ends its last line itself.
+        PrintLine(stdout, WorksheetHelp().mid(1).chopped(1));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -205,10 +195,8 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
 
     const QString kindName = parser.value(worksheet);
     if (kindName == u"list"_s) {
-        QString list;
         for (const SheetKind &kind : SheetKinds())
-            list += kind.name % u'\t' % kind.japanese % u'\n';
-        print(stdout, list);
+            PrintLine(stdout, kind.name % u'\t' % kind.japanese);
         return 0;
     }
 
@@ -242,7 +230,7 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
                         parser.value(seed));
         settings.seed = uint32_t(*s);
     } else {
-        settings.seed = QRandomGenerator::global()->bounded(1u, MostSeed + 1);
+        settings.seed = RandomSheetNumber();
     }
     settings.answers = !parser.isSet(noAnswers);
     if (!parser.isSet(output) || parser.value(output).isEmpty())

@@ -171,16 +171,8 @@ void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
 
 QRectF PaperBoard::inkBox(const Piece &piece) const
 {
-    const QFontMetricsF metrics(piece.font);
-    // A blank has no ink, yet the tight box takes in the pen's place at it: the box is that of
-    // the text without blanks at its ends, from where those before it leave the pen.
-    qsizetype first = 0;
-    while (first < piece.text.size() && piece.text.at(first).isSpace())
-        ++first;
-    QRectF box =
-        metrics.tightBoundingRect(piece.text.trimmed())
-            .translated(piece.at + QPointF(metrics.horizontalAdvance(piece.text.left(first)),
-                                           metrics.ascent()));
+    QRectF box = InkBox(piece.font, piece.text)
+                     .translated(piece.at + QPointF(0, QFontMetricsF(piece.font).ascent()));
     if (piece.stretch != 1) {
         const qreal centre = piece.at.x() + piece.middle;
         box.setLeft(centre + (box.left() - centre) * piece.stretch);

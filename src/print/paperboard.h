@@ -32,8 +32,6 @@ public:
         QRectF denominator;
     };
     const std::vector<Fraction> &fractions() const { return m_fractions; }
-    // The box the answer is to be written in on the question sheet; empty on the answer sheet.
-    QRectF answerBox() const { return m_answerBox; }
 
 private:
     // A run of text drawn from its left, its top at the slot's Top; a bar is stretched about the

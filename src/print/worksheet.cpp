@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -195,4 +196,9 @@ void Worksheet::paintPage(QPainter &painter, int page) const
     painter.drawText(QPointF((left + right - metrics.horizontalAdvance(folio)) / 2, baseline),
                      folio);
     painter.drawText(QPointF(right - metrics.horizontalAdvance(number), baseline), number);
+}
+
+uint32_t RandomSheetNumber()
+{
+    return QRandomGenerator::global()->bounded(1u, MostSeed + 1);
 }

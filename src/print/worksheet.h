@@ -29,6 +29,8 @@ struct WorksheetSettings {
 inline constexpr int MostQuestions = 200;
 // The largest sheet number, six digits as the footer writes it.
 inline constexpr uint32_t MostSeed = 999'999;
+// A sheet number drawn at random, for a sheet the teacher gives no number.
+uint32_t RandomSheetNumber();
 
 class Worksheet {
 public:

@@ -48,6 +48,5 @@ struct BoardReading {
     QString formula;
     QString prompt;
     QString answer;
-    bool operator==(const BoardReading &) const = default;
 };
 BoardReading ReadBoard(const Board &board);

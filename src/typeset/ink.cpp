@@ -2,6 +2,7 @@
 #include "ink.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -53,4 +54,14 @@ qreal InkCentre(const QFont &font, const QString &text)
         last < 0 ? metrics.horizontalAdvance(text) / 2.0 : (first + last) / 2.0 - pad;
     known.insert(key, centre);
     return centre;
+}
+
+QRectF InkBox(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first).isSpace())
+        ++first;
+    return metrics.tightBoundingRect(text.trimmed())
+        .translated(metrics.horizontalAdvance(text.left(first)), 0);
 }

@@ -19,6 +19,25 @@ namespace {
 
 constexpr QChar FractionBar = u'－';
 
+// Brings the kept entry that matches to the front, where the one used last stands; false where
+// none does.
+template <typename T, typename Matches> bool bringForward(std::vector<T> &kept, Matches matches)
+{
+    const auto found = std::find_if(kept.begin(), kept.end(), matches);
+    if (found == kept.end())
+        return false;
+    std::rotate(kept.begin(), found, found + 1);
+    return true;
+}
+
+// Keeps an entry in front, letting the one used longest ago go once most are kept.
+template <typename T> void keepInFront(std::vector<T> &kept, T entry, std::size_t most)
+{
+    if (kept.size() == most)
+        kept.pop_back();
+    kept.insert(kept.begin(), std::move(entry));
+}
+
 } // namespace
 
 void BoardLabel::setBarCentre(std::optional<qreal> centre)
@@ -58,23 +77,21 @@ QFont BoardLabel::captionFont() const
     // widest, so that every number of one length is drawn in one font. A font of its own for
     // each number would load the face's glyphs anew for each, and keep them until Qt's font
     // cache lets them go.
+    const QChar wideDigit = widestDigit(metrics, u'０');
+    const QChar digit = widestDigit(metrics, u'0');
     QString widest = text();
     for (QChar &c : widest) {
         if (c >= u'０' && c <= u'９')
-            c = widestDigit(metrics, u'０');
+            c = wideDigit;
         else if (c >= u'0' && c <= u'9')
-            c = widestDigit(metrics, u'0');
+            c = digit;
     }
     const auto same = [&](const Fit &fit) {
         return fit.widest == widest && fit.room == room && fit.font == f;
     };
-    if (const auto found = std::find_if(m_fits.cbegin(), m_fits.cend(), same);
-        found != m_fits.cend())
-        return found->fitted;
-    if (m_fits.size() == KeptFits)
-        m_fits.erase(m_fits.begin());
-    m_fits.push_back({f, widest, room, fitted(f, widest, room)});
-    return m_fits.back().fitted;
+    if (!bringForward(m_fits, same))
+        keepInFront(m_fits, Fit{f, widest, room, fitted(f, widest, room)}, KeptFits);
+    return m_fits.front().fitted;
 }
 
 QChar BoardLabel::widestDigit(const QFontMetrics &metrics, QChar zero)
@@ -132,7 +149,7 @@ qreal BoardLabel::leastBarCentre() const
     const qsizetype bar = text().lastIndexOf(FractionBar);
     if (bar < 0)
         return 0;
-    const qsizetype start = bar > 0 && text().at(bar - 1) == u'-' ? bar - 1 : bar;
+    const qsizetype start = startWithSign(bar);
     // Where the pen stands after the characters before the sign, as drawCaption() draws them, and
     // the centre at which movedLeft() puts the sign there or right of it.
     const qreal pen = QFontMetricsF(font()).horizontalAdvance(text().left(start));
@@ -142,7 +159,11 @@ qreal BoardLabel::leastBarCentre() const
 
 qsizetype BoardLabel::movedStart() const
 {
-    const qsizetype bar = barIndex();
+    return startWithSign(barIndex());
+}
+
+qsizetype BoardLabel::startWithSign(qsizetype bar) const
+{
     // A minus before the bar is the fraction's sign: it goes with it.
     return bar > 0 && text().at(bar - 1) == u'-' ? bar - 1 : bar;
 }
@@ -163,15 +184,11 @@ QSize BoardLabel::captionSize() const
         return m.text == text() && m.font == font() && m.barCentre == m_barCentre &&
                m.inkCentre == m_inkCentre;
     };
-    if (const auto found = std::find_if(m_measured.begin(), m_measured.end(), same);
-        found != m_measured.end()) {
-        std::rotate(m_measured.begin(), found, found + 1);
-        return m_measured.front().size;
-    }
-    if (m_measured.size() == KeptMeasures)
-        m_measured.pop_back();
-    m_measured.insert(m_measured.begin(),
-                      {text(), font(), m_barCentre, m_inkCentre, measuredCaptionSize()});
+    if (!bringForward(m_measured, same))
+        keepInFront(
+            m_measured,
+            MeasuredCaption{text(), font(), m_barCentre, m_inkCentre, measuredCaptionSize()},
+            KeptMeasures);
     return m_measured.front().size;
 }
 
@@ -293,7 +310,7 @@ void BoardLabel::redraw(qreal dpr)
     drawCaption(painter, from);
     painter.end();
     next.image = std::move(image);
-    m_renderings.insert(m_renderings.begin(), std::move(next));
+    keepInFront(m_renderings, std::move(next), KeptPictures);
 }
 
 void BoardLabel::paintEvent(QPaintEvent *event)
@@ -335,11 +352,8 @@ void BoardLabel::paintEvent(QPaintEvent *event)
         return;
     }
     const Rendering want = wanted(dpr);
-    const auto kept = std::find(m_renderings.begin(), m_renderings.end(), want);
-    if (kept == m_renderings.end())
+    if (!bringForward(m_renderings, [&](const Rendering &r) { return r == want; }))
         redraw(dpr);
-    else
-        std::rotate(m_renderings.begin(), kept, kept + 1);
     const Rendering &shown = m_renderings.front();
     painter.drawImage(QPointF(0, 0), shown.image, QRectF(QPointF(0, 0), QSizeF(shown.pixels)));
 }

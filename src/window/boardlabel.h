@@ -61,6 +61,8 @@ private:
     qreal barLeft() const;
     // Where the part of the caption that moves with the bar begins, and where it is drawn.
     qsizetype movedStart() const;
+    // Where the part that moves with the bar at index bar begins: at its sign, if it has one.
+    qsizetype startWithSign(qsizetype bar) const;
     qreal movedLeft() const;
 
     // Where a caption moved to its ink centre begins.
@@ -69,8 +71,8 @@ private:
     std::optional<qreal> m_barCentre;
     std::optional<qreal> m_inkCentre;
     bool m_fitsBox = false;
-    // The fits found, one for each length of the numbers a drill has shown: the fonts drawn in
-    // are kept, with what they hold of the face.
+    // The fits found, one for each length of the numbers a drill has shown, the one used last
+    // first: the fonts drawn in are kept, with what they hold of the face.
     struct Fit {
         QFont font;
         QString widest;

@@ -7,7 +7,6 @@
 #include "typeset/face.h"
 #include "typeset/ink.h"
 
-#include <QFontMetricsF>
 #include <QFrame>
 
 #include <algorithm>
@@ -35,16 +34,10 @@ bool isAnswer(Slot slot)
 // The columns a caption's glyphs cover, from the label's left: blanks at either end have none.
 std::optional<std::pair<qreal, qreal>> inkColumns(const QFont &font, const QString &caption)
 {
-    const QFontMetricsF metrics(font);
-    qsizetype first = 0;
-    while (first < caption.size() && caption.at(first).isSpace())
-        ++first;
-    const QString inked = caption.mid(first).trimmed();
-    if (inked.isEmpty())
+    if (caption.trimmed().isEmpty())
         return std::nullopt;
-    const qreal from = metrics.horizontalAdvance(caption.left(first));
-    const QRectF ink = metrics.tightBoundingRect(inked);
-    return std::pair(from + ink.left(), from + ink.right());
+    const QRectF ink = InkBox(font, caption);
+    return std::pair(ink.left(), ink.right());
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSpinBox>
@@ -58,7 +57,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     m_seed = new QSpinBox(this);
     m_seed->setObjectName(u"seed"_s);
     m_seed->setRange(1, int(MostSeed));
-    m_seed->setValue(int(QRandomGenerator::global()->bounded(1u, MostSeed + 1)));
+    m_seed->setValue(int(RandomSheetNumber()));
 
     auto *form = new QFormLayout;
     form->addRow(u"問題の種類"_s, m_kind);
@@ -72,19 +71,19 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     m_saved->setWordWrap(true);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_print = buttons->addButton(u"印刷…"_s, QDialogButtonBox::ActionRole);
-    m_print->setObjectName(u"print"_s);
+    QPushButton *printButton = buttons->addButton(u"印刷…"_s, QDialogButtonBox::ActionRole);
+    printButton->setObjectName(u"print"_s);
     auto *save = buttons->addButton(u"PDF に保存…"_s, QDialogButtonBox::ActionRole);
     save->setObjectName(u"save"_s);
     auto *close = buttons->addButton(u"閉じる"_s, QDialogButtonBox::RejectRole);
     close->setObjectName(u"close"_s);
-    connect(m_print, &QPushButton::clicked, this, &WorksheetDialog::print);
+    connect(printButton, &QPushButton::clicked, this, &WorksheetDialog::print);
     connect(save, &QPushButton::clicked, this, &WorksheetDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Printing goes through the system's print dialog, to a printer that is there.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        m_print->setEnabled(false);
-        m_print->setToolTip(u"プリンターが見つかりません"_s);
+        printButton->setEnabled(false);
+        printButton->setToolTip(u"プリンターが見つかりません"_s);
     }
 
     auto *layout = new QVBoxLayout(this);

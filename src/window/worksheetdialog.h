@@ -31,7 +31,6 @@ private:
     QComboBox *m_paper = nullptr;
     QCheckBox *m_answers = nullptr;
     QSpinBox *m_seed = nullptr;
-    QPushButton *m_print = nullptr;
     QLabel *m_saved = nullptr;
 };
 
