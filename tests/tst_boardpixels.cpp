@@ -4,6 +4,7 @@
 #include "questions/places.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
+#include "window/layout.h"
 #include "windowtest.h"
 
 #include <QBackingStore>
@@ -571,8 +572,14 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes_data()
     QTest::newRow("formula after others")
         << int(Slot::Label2_0) << 72.0
         << QStringList{u"ｙ = -３χ"_s, u"χ = 1"_s, u"χ = 2"_s, u"ｙ = ４χ"_s, u"ｙ = ５χ"_s};
+    // Outlines as large as a 4K screen's zoom draws them.
+    QTest::newRow("formula, large")
+        << int(Slot::Label2_0) << 120.0
+        << QStringList{u"ｙ = ３χ"_s, u"ｙ = ４χ"_s, u"ｙ = ４２χ"_s, u"ｙ = ４χ"_s, u"ｙ ="_s};
     QTest::newRow("number") << int(Slot::Label9) << 36.0
-                            << QStringList{u"第９問"_s, u"第１０問"_s, u"第１１問"_s, u"第１問"_s};
+                            << QStringList{u"第９問"_s,      u"第１０問"_s,       u"第１１問"_s,
+                                           u"第１問"_s,      u"第１２３４５問"_s, u"第１２問"_s,
+                                           u"第１２３４問"_s};
     QTest::newRow("answer") << int(Slot::Label4_0) << 72.0
                             << QStringList{u" ｙ = -２"_s, u" ｙ = -３"_s, u" ｙ = -１２"_s,
                                            u" ｙ = -１"_s, u" ｙ = ３"_s,  u"     ７"_s,
@@ -612,6 +619,7 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes()
         plain.setPalette(shown->palette());
         plain.setAutoFillBackground(true);
         plain.setAlignment(shown->alignment());
+        plain.setFitsBox(BoardLabelOf(Slot(slot)).sizing == Sizing::Fixed);
         plain.resize(shown->size());
         QImage reference(shown->size(), QImage::Format_RGB32);
         plain.render(&reference);

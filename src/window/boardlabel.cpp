@@ -241,6 +241,34 @@ void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
     }
 }
 
+std::optional<std::pair<qsizetype, int>>
+BoardLabel::continuation(const QString &last, const QString &next, qreal dpr) const
+{
+    qsizetype k = 0;
+    while (k < last.size() && k < next.size() && last[k] == next[k])
+        ++k;
+    if (k == 0)
+        return std::nullopt;
+    // The two captions part at glyph k. Left of where its pen stands, the last picture holds
+    // what this caption draws there, where neither caption's glyphs from k on reach left of it.
+    const QFontMetricsF metrics(font());
+    const qreal pen = metrics.horizontalAdvance(next.left(k));
+    for (const QString &caption : {last, next}) {
+        const QString rest = caption.mid(k);
+        if (!rest.trimmed().isEmpty() && metrics.boundingRect(rest).left() < 1)
+            return std::nullopt;
+    }
+    const int seam = int(std::floor(pen * dpr)) - 1;
+    if (seam <= 0)
+        return std::nullopt;
+    // The glyphs before it whose ink may reach the seam are drawn again, right of it; a bounding
+    // rect covers at least the pixels that the glyphs are drawn in.
+    qsizetype from = k;
+    while (from > 0 && metrics.boundingRect(next.left(from)).right() * dpr >= seam - 1)
+        --from;
+    return std::pair(from, seam);
+}
+
 BoardLabel::Rendering BoardLabel::wanted(qreal dpr) const
 {
     Rendering r;
@@ -260,17 +288,21 @@ void BoardLabel::redraw(qreal dpr)
     Rendering next = wanted(dpr);
     static const Rendering none;
     const Rendering &last = m_renderings.empty() ? none : m_renderings.front();
-    // The first glyph that may look otherwise: the two captions part at glyph k, and a glyph
-    // may reach a little into the room of its neighbour.
+    next.fitted = m_fitsBox && captionFont() != font();
+    // A caption drawn at its own size, in the picture's colours and height, from its left.
+    const auto plain = [this](const Rendering &r) {
+        return !r.barCentre && !r.inkCentre && !r.fitted &&
+               alignment() == (Qt::AlignLeft | Qt::AlignTop);
+    };
     qsizetype from = 0;
+    int seam = 0;
     if (!last.image.isNull() && last.pixelSize == next.pixelSize && last.fore == next.fore &&
-        last.back == next.back && !last.barCentre && !next.barCentre && !last.inkCentre &&
-        !next.inkCentre && last.pixels.height() == next.pixels.height() && last.dpr == next.dpr &&
-        alignment() == (Qt::AlignLeft | Qt::AlignTop) && !m_fitsBox) {
-        qsizetype k = 0;
-        while (k < last.text.size() && k < next.text.size() && last.text[k] == next.text[k])
-            ++k;
-        from = std::max<qsizetype>(0, k - 2);
+        last.back == next.back && last.pixels.height() == next.pixels.height() &&
+        last.dpr == next.dpr && plain(last) && plain(next)) {
+        if (const auto kept = continuation(last.text, next.text, dpr)) {
+            from = kept->first;
+            seam = std::min({kept->second, last.pixels.width(), next.pixels.width()});
+        }
     }
     // The new picture takes the place of the one seen longest ago once all are kept. A picture
     // stays as wide as the widest caption drawn in it: one of another width needs no new
@@ -288,12 +320,6 @@ void BoardLabel::redraw(qreal dpr)
                        QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
     }
-    int seam = 0;
-    if (from > 0) {
-        const QFontMetricsF metrics(font());
-        seam = std::min({int(std::floor(metrics.horizontalAdvance(next.text.left(from + 1)) * dpr)),
-                         last.pixels.width(), next.pixels.width()});
-    }
     if (seam <= 0)
         from = 0;
     const QRgb back = next.back;
@@ -305,7 +331,7 @@ void BoardLabel::redraw(qreal dpr)
         std::fill(row + std::max(seam, 0), row + image.width(), back);
     }
     QPainter painter(&image);
-    if (from > 0)
+    if (seam > 0)
         painter.setClipRect(QRectF(seam / dpr, 0, image.width(), image.height()));
     drawCaption(painter, from);
     painter.end();

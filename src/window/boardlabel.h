@@ -103,6 +103,7 @@ private:
         QRgb back = 0;
         std::optional<qreal> barCentre;
         std::optional<qreal> inkCentre;
+        bool fitted = false; // drawn narrower or smaller to fit its box
         bool operator==(const Rendering &other) const
         {
             return text == other.text && pixelSize == other.pixelSize && fore == other.fore &&
@@ -110,6 +111,11 @@ private:
                    inkCentre == other.inkCentre && pixels == other.pixels && dpr == other.dpr;
         }
     };
+    // Where a caption that keeps the beginning of the last one is drawn anew from: the glyph
+    // from which it is drawn again, and the device column left of which the last picture's
+    // pixels stand; none where it is drawn whole.
+    std::optional<std::pair<qsizetype, int>> continuation(const QString &last, const QString &next,
+                                                          qreal dpr) const;
     // What the picture must be of, without the picture.
     Rendering wanted(qreal dpr) const;
     // The pictures kept, the one shown last first.
