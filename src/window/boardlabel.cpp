@@ -319,16 +319,19 @@ void BoardLabel::redraw(qreal dpr)
                              next.pixels.height()),
                        QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
+        image.fill(next.back);
     }
     if (seam <= 0)
         from = 0;
+    // Only the caption's own columns are ever shown: a wider picture's others are left as they
+    // were.
     const QRgb back = next.back;
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         // The glyphs left of the seam are the last picture's.
         if (seam > 0)
             std::copy_n(reinterpret_cast<const QRgb *>(last.image.constScanLine(y)), seam, row);
-        std::fill(row + std::max(seam, 0), row + image.width(), back);
+        std::fill(row + std::max(seam, 0), row + next.pixels.width(), back);
     }
     QPainter painter(&image);
     if (seam > 0)
