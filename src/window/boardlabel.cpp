@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -299,10 +300,10 @@ void BoardLabel::redraw(qreal dpr)
     if (!last.image.isNull() && last.pixelSize == next.pixelSize && last.fore == next.fore &&
         last.back == next.back && last.pixels.height() == next.pixels.height() &&
         last.dpr == next.dpr && plain(last) && plain(next)) {
-        if (const auto kept = continuation(last.text, next.text, dpr)) {
-            from = kept->first;
-            seam = std::min({kept->second, last.pixels.width(), next.pixels.width()});
-        }
+        // Within what both pictures show.
+        const auto kept = continuation(last.text, next.text, dpr);
+        if (kept && kept->second <= std::min(last.pixels.width(), next.pixels.width()))
+            std::tie(from, seam) = *kept;
     }
     // The new picture takes the place of the one seen longest ago once all are kept. A picture
     // stays as wide as the widest caption drawn in it: one of another width needs no new
@@ -321,8 +322,6 @@ void BoardLabel::redraw(qreal dpr)
         image.setDevicePixelRatio(dpr);
         image.fill(next.back);
     }
-    if (seam <= 0)
-        from = 0;
     // Only the caption's own columns are ever shown: a wider picture's others are left as they
     // were.
     const QRgb back = next.back;
