@@ -141,12 +141,16 @@ void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
         under->resize(under->captionSize());
 }
 
-QPoint BoardView::placeOf(Slot slot) const
+int BoardView::leftOf(Slot slot) const
 {
     // The drill's places are board pixels of the layout at 1x; only the view scales them.
-    const SlotState &state = m_board[slot];
-    return QPoint(qRound(state.left * m_scale) + (isAnswer(slot) ? m_answerShift : 0),
-                  qRound(state.top * m_scale));
+    return qRound(m_board[slot].left * m_scale);
+}
+
+QPoint BoardView::placeOf(Slot slot) const
+{
+    return QPoint(leftOf(slot) + (isAnswer(slot) ? m_answerShift : 0),
+                  qRound(m_board[slot].top * m_scale));
 }
 
 int BoardView::answerShift() const
@@ -166,7 +170,7 @@ int BoardView::answerShift() const
     const auto promptInk = inkColumns(prompt->font(), prompt->text());
     if (!promptInk)
         return 0;
-    const int answerLeft = qRound(m_board[Slot::Label4_0].left * m_scale);
+    const int answerLeft = leftOf(Slot::Label4_0);
     const qreal clear = answer->font().pixelSize() / 2.0;
     const int needed =
         int(std::ceil(prompt->x() + promptInk->second + clear - (answerLeft + answerInk->first)));
@@ -176,8 +180,7 @@ int BoardView::answerShift() const
     for (const Slot slot : AnswerSlots) {
         const BoardLabel *part = label(slot);
         if (!part->isHidden())
-            room = std::min(room, m_area->width() -
-                                      (qRound(m_board[slot].left * m_scale) + part->width()));
+            room = std::min(room, m_area->width() - (leftOf(slot) + part->width()));
     }
     return std::clamp(needed, 0, std::max(room, 0));
 }

@@ -28,6 +28,8 @@ private:
     void showSlot(Slot slot);
     // Stands the bar that ends a line under the fraction stacked over it.
     void placeBar(Slot line, Slot numerator, Slot denominator);
+    // A label's Left at the zoom, in the area's pixels.
+    int leftOf(Slot slot) const;
     // Where the drill stands a label, in the area's pixels: its Left and Top at the zoom, and the
     // answer moved right by m_answerShift.
     QPoint placeOf(Slot slot) const;
