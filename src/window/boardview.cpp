@@ -40,6 +40,25 @@ std::optional<std::pair<qreal, qreal>> inkColumns(const QFont &font, const QStri
     return std::pair(ink.left(), ink.right());
 }
 
+// Qt takes every move and resize, even to where a widget stands already, as a change of what
+// covers its parent, and works out again at the next paint which of the parent's children are
+// opaque where; the board's labels are placed again at every change of their captions.
+void place(QWidget *widget, const QRect &box)
+{
+    if (widget->geometry() != box)
+        widget->setGeometry(box);
+}
+
+void place(QWidget *widget, const QPoint &at)
+{
+    place(widget, QRect(at, widget->size()));
+}
+
+void place(QWidget *widget, const QSize &size)
+{
+    place(widget, QRect(widget->pos(), size));
+}
+
 } // namespace
 
 BoardView::BoardView(const Board &board, QWidget *frame)
@@ -78,11 +97,10 @@ void BoardView::showSlot(Slot slot)
     // A face is made only when the size changes: most changes are of a caption alone.
     if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
         label->setFont(Face(state.fontPt, false, m_scale));
-    label->move(placeOf(slot));
-    if (row.sizing == Sizing::ToCaption)
-        label->resize(label->captionSize());
-    else
-        label->resize(qRound(row.box.width() * m_scale), qRound(row.box.height() * m_scale));
+    place(label, QRect(placeOf(slot), row.sizing == Sizing::ToCaption
+                                          ? label->captionSize()
+                                          : QSize(qRound(row.box.width() * m_scale),
+                                                  qRound(row.box.height() * m_scale))));
     label->setVisible(state.visible);
     if (slot == Slot::Label3 || slot == Slot::Label4_0)
         keepAnswerClear();
@@ -136,9 +154,9 @@ void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
     bar->setBarCentre(in(barCentre, bar));
     over->setInkCentre(in(inkCentre, over));
     under->setInkCentre(in(inkCentre, under));
-    bar->resize(bar->captionSize());
+    place(bar, bar->captionSize());
     if (BoardLabelOf(denominator).sizing == Sizing::ToCaption)
-        under->resize(under->captionSize());
+        place(under, under->captionSize());
 }
 
 int BoardView::leftOf(Slot slot) const
@@ -192,6 +210,6 @@ void BoardView::keepAnswerClear()
         return;
     m_answerShift = shift;
     for (const Slot slot : AnswerSlots)
-        label(slot)->move(placeOf(slot));
+        place(label(slot), placeOf(slot));
     placeBar(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2);
 }
