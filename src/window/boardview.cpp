@@ -97,10 +97,8 @@ void BoardView::showSlot(Slot slot)
     // A face is made only when the size changes: most changes are of a caption alone.
     if (label->font().pixelSize() != ScaledPixelSize(state.fontPt, m_scale))
         label->setFont(Face(state.fontPt, false, m_scale));
-    place(label, QRect(placeOf(slot), row.sizing == Sizing::ToCaption
-                                          ? label->captionSize()
-                                          : QSize(qRound(row.box.width() * m_scale),
-                                                  qRound(row.box.height() * m_scale))));
+    const QSize size = row.sizing == Sizing::ToCaption ? label->captionSize() : row.box * m_scale;
+    place(label, QRect(placeOf(slot), size));
     label->setVisible(state.visible);
     if (slot == Slot::Label3 || slot == Slot::Label4_0)
         keepAnswerClear();

@@ -285,11 +285,6 @@ void Form1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-QSize Form1::scaled(QSize size) const
-{
-    return QSize(qRound(size.width() * m_scale), qRound(size.height() * m_scale));
-}
-
 void Form1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
@@ -338,7 +333,7 @@ void Form1::zoom()
         const QRect place = row->place;
         w->setGeometry(
             QRect(m_origin + QPoint(qRound(place.x() * m_scale), qRound(place.y() * m_scale)),
-                  scaled(place.size())));
+                  place.size() * m_scale));
         if (row->pt > 0)
             w->setFont(Face(row->pt, row->bold, m_scale));
         if (row->sizing == Sizing::ToCaption)

@@ -82,7 +82,6 @@ private:
     void clickCommand3();
     // Lays the controls out again at the factor that fills the window.
     void zoom();
-    QSize scaled(QSize size) const;
 
     std::unique_ptr<Clock> m_clock;
     SeededRandom m_random;
