@@ -2,6 +2,7 @@
 // file and put in its place only once it is whole.
 #include "worksheetcommand.h"
 
+#include "arguments.h"
 #include "commandline.h"
 
 #include "print/paper.h"
@@ -61,12 +62,15 @@ std::optional<qint64> wholeIn(const QString &text, qint64 first, qint64 last)
     return value;
 }
 
-// Whether the command line asks for a worksheet: --worksheet KIND or --worksheet=KIND.
-bool asked(int argc, char *argv[])
+// Whether the command line asks for a worksheet: --worksheet KIND or --worksheet=KIND, with one
+// dash as well.
+bool asked(const QStringList &args)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == u"--worksheet"_s || arg.startsWith(u"--worksheet="_s))
+    for (const QString &arg : args.mid(1)) {
+        if (arg == u"--"_s)
+            return false;
+        const QString name = arg.section(u'=', 0, 0);
+        if (name == u"--worksheet"_s || name == u"-worksheet"_s)
             return true;
     }
     return false;
@@ -167,13 +171,6 @@ QString WorksheetHelp()
 
 std::optional<int> RunWorksheetCommand(int argc, char *argv[])
 {
-    if (!asked(argc, argv))
-        return std::nullopt;
-
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
     const QCommandLineOption worksheet(u"worksheet"_s, QString(), u"kind"_s);
     const QCommandLineOption count(u"count"_s, QString(), u"n"_s);
     const QCommandLineOption paper(u"paper"_s, QString(), u"size"_s);
@@ -181,9 +178,18 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
     const QCommandLineOption noAnswers(u"no-answers"_s);
     const QCommandLineOption output({u"o"_s, u"output"_s}, QString(), u"file"_s);
     const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
-    parser.addOptions({worksheet, count, paper, seed, noAnswers, output, help});
-    if (!parser.parse(args))
-        return fail(parser.errorText());
+    const QList<QCommandLineOption> options{worksheet, count, paper, seed, noAnswers, output, help};
+    // Qt's own options are passed over: the sheet opens no window.
+    const Arguments arguments = ReadArguments(argc, argv, options);
+    if (!asked(arguments.own))
+        return std::nullopt;
+
+    QCommandLineParser parser;
+    // "-output" is "--output", as the window's options and Qt's own read, never "-o utput".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+    if (!parser.parse(arguments.own))
+        return fail(ParseFault(parser, options, arguments.own));
     if (parser.isSet(help)) {
         // The help's text ends its last line itself.
         PrintLine(stdout, WorksheetHelp().mid(1).chopped(1));

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The program's command line, case by case: what it prints, where, and how it ends. None of
-these opens a window: each ends by itself, so a case that would open one fails on its timeout.
+"""The program's command line, case by case: what it prints, where, how it ends, and what it
+leaves in the folder it runs in. None of these opens a window: each ends by itself, so a case
+that would open one fails on its timeout.
 
 Usage: cli.py LUMINADO
 """
@@ -13,8 +14,14 @@ import tempfile
 EN = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 JA = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}
+# Japanese messages under a Japanese LC_MESSAGES alone.
+JA_MESSAGES = {"LANG": "C.UTF-8", "LC_ALL": None, "LC_MESSAGES": "ja_JP.UTF-8"}
+SHEET = ["--worksheet", "formula-direct", "--count", "2", "--seed", "7"]
+# A runtime directory of the run's own, so that Qt has nothing to say about it.
+RUN = {"XDG_RUNTIME_DIR": "RUNTIME"}
 
-# args, environment, status, text that stdout holds, text that stderr holds, stderr's lines
+# args, environment, status, text that stdout holds, text that stderr holds, stderr's lines,
+# and the files left in the folder it runs in (none unless given)
 CASES = [
     (["--help"], EN, 0, "--fullscreen", "", 0),
     (["-h"], EN, 0, "Usage: luminado [options]", "", 0),
@@ -44,6 +51,38 @@ CASES = [
     (["-display", ":nonexistent"], {**EN, **NO_DISPLAY}, 1, "", "could not connect", 1),
     ([], {**JA, **NO_DISPLAY, "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "gone",
           "XDG_RUNTIME_DIR": "RUNTIME"}, 1, "", "画面に接続できない", 1),
+    # An option that takes no value, given one.
+    (["--fullscreen=yes"], EN, 1, "", "option takes no value: --fullscreen\nUsage: luminado", 2),
+    (["-version=2"], JA, 1, "", "値を取らないオプションです: -version\n使い方: luminado", 2),
+    # The worksheet: Qt's options in either spelling, before it or among its own, are passed
+    # over, and never taken for letters of the sheet's options.
+    (["-style", "Fusion", *SHEET, "-o", "s.pdf"], {**EN, **RUN}, 0, "", "", 0, ["s.pdf"]),
+    (["--style", "Fusion", *SHEET, "-o", "s.pdf"], {**EN, **RUN}, 0, "", "", 0, ["s.pdf"]),
+    (["-style=Fusion", "--platform=xcb", *SHEET, "-o", "s.pdf"], {**JA, **RUN}, 0, "", "", 0,
+     ["s.pdf"]),
+    ([*SHEET, "-reverse", "-platform", "offscreen", "-o", "s.pdf"], {**EN, **RUN}, 0, "", "", 0,
+     ["s.pdf"]),
+    # A word after one dash is a long option there too: -output is --output, not -o utput.
+    ([*SHEET, "-output", "s.pdf"], {**EN, **RUN}, 0, "", "", 0, ["s.pdf"]),
+    ([*SHEET, "-output=s.pdf"], {**EN, **RUN}, 0, "", "", 0, ["s.pdf"]),
+    (["--worksheet", "formula-direct", "-count", "0", "-o", "s.pdf"], EN, 1, "",
+     "the count is a whole number from 1 to 200", 1),
+    (["-worksheet", "list"], EN, 0, "formula-direct\t比例・式", "", 0),
+    ([*SHEET, "-os.pdf"], EN, 1, "", "unknown option: -os.pdf", 1),
+    # A value that looks like one of Qt's options is still the value.
+    (["--worksheet", "formula-direct", "--count", "-reverse", "-o", "s.pdf"], EN, 1, "",
+     "the count is a whole number from 1 to 200 (200 questions already take some fifteen "
+     "pages of A4): -reverse", 1),
+    # The worksheet's mistakes in the user's language, in the program's own words.
+    ([*SHEET, "--colour", "-o", "s.pdf"], EN, 1, "", "luminado: unknown option: --colour\n", 1),
+    ([*SHEET, "--colour", "-x", "-o", "s.pdf"], JA, 1, "",
+     "luminado: 知らないオプションです: --colour, -x\n", 1),
+    ([*SHEET, "-o"], EN, 1, "", "luminado: missing value after -o\n", 1),
+    ([*SHEET, "-o"], JA, 1, "", "luminado: 値がありません: -o\n", 1),
+    (["--worksheet"], JA_MESSAGES, 1, "", "luminado: 値がありません: --worksheet\n", 1),
+    ([*SHEET, "--no-answers=yes", "-o", "s.pdf"], JA, 1, "",
+     "luminado: 値を取らないオプションです: --no-answers\n", 1),
+    (["--worksheet", "ratio", "-o", "s.pdf"], JA_MESSAGES, 1, "", "知らない種類です: ratio", 1),
 ]
 
 failures = 0
@@ -51,7 +90,7 @@ failures = 0
 runtime = tempfile.mkdtemp(prefix="luminado-cli-")
 
 
-def run(luminado, args, changes, status, out, err, err_lines):
+def run(luminado, args, changes, status, out, err, err_lines, files=()):
     global failures
     env = dict(os.environ)
     for name, value in changes.items():
@@ -61,14 +100,22 @@ def run(luminado, args, changes, status, out, err, err_lines):
             env[name] = runtime
         else:
             env[name] = value
-    try:
-        p = subprocess.run([luminado, *args], env=env, capture_output=True, text=True,
-                           timeout=20)
-    except subprocess.TimeoutExpired:
-        print("FAIL %s: still running (a window opened?)" % args)
-        failures += 1
-        return
-    problems = []
+    with tempfile.TemporaryDirectory(prefix="luminado-cli-case-") as folder:
+        try:
+            p = subprocess.run([luminado, *args], env=env, capture_output=True, text=True,
+                               timeout=60, cwd=folder)
+        except subprocess.TimeoutExpired:
+            print("FAIL %s: still running (a window opened?)" % args)
+            failures += 1
+            return
+        problems = []
+        left = sorted(os.listdir(folder))
+        if left != sorted(files):
+            problems.append("left %s, not %s" % (left, sorted(files)))
+        for name in set(files) & set(left):
+            with open(os.path.join(folder, name), "rb") as f:
+                if f.read(5) != b"%PDF-":
+                    problems.append("%s is not a PDF" % name)
     if p.returncode != status:
         problems.append("status %d, not %d" % (p.returncode, status))
     if out and out not in p.stdout:
@@ -86,7 +133,7 @@ def run(luminado, args, changes, status, out, err, err_lines):
 
 
 def main():
-    luminado = sys.argv[1]
+    luminado = os.path.abspath(sys.argv[1])
     for case in CASES:
         run(luminado, *case)
     os.rmdir(runtime)
