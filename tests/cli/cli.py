@@ -11,11 +11,12 @@ import subprocess
 import sys
 import tempfile
 
-EN = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
-JA = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
+# LANGUAGE, where set, would choose the language over the locale.
+EN = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LANGUAGE": None}
+JA = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8", "LANGUAGE": None}
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}
 # Japanese messages under a Japanese LC_MESSAGES alone.
-JA_MESSAGES = {"LANG": "C.UTF-8", "LC_ALL": None, "LC_MESSAGES": "ja_JP.UTF-8"}
+JA_MESSAGES = {"LANG": "C.UTF-8", "LC_ALL": None, "LC_MESSAGES": "ja_JP.UTF-8", "LANGUAGE": None}
 SHEET = ["--worksheet", "formula-direct", "--count", "2", "--seed", "7"]
 # A runtime directory of the run's own, so that Qt has nothing to say about it.
 RUN = {"XDG_RUNTIME_DIR": "RUNTIME"}
