@@ -56,9 +56,9 @@ Startup::SetUp::SetUp(QApplication &app, const FaceChosen &)
 }
 
 Startup::Startup(int &argc, char **argv)
-    : m_app(argc, argv), m_connected(m_watch, m_app), m_face(m_fonts, m_connected),
-      m_fontList([] { QFontDatabase::families(); }), m_bus([] { QDBusConnection::sessionBus(); }),
-      m_setUp(m_app, m_face)
+    : m_fonts(InstalledFamilies), m_app(argc, argv), m_connected(m_watch, m_app),
+      m_face(m_fonts, m_connected), m_fontList([] { QFontDatabase::families(); }),
+      m_bus([] { QDBusConnection::sessionBus(); }), m_setUp(m_app, m_face)
 {
     Q_ASSERT(!current);
     current = this;
