@@ -49,6 +49,8 @@ window() {
     [ -n "$drawn" ] || { cat "$work/ink.txt"; fail "$l: the board is not drawn as it must be (see $shot)"; }
     # A face found by another name is no missing face.
     grep -q fonts-ipafont-gothic "$work/app.log" && fail "$l: the program says the face is missing"
+    xdotool search --onlyvisible --name '^luminado$' >/dev/null 2>&1 &&
+        fail "$l: a message stands over the window"
     stop_pids "$app"
     app=
 }
