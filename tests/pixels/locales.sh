@@ -18,11 +18,21 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR LANGUAGE
 # No pointer over a control, so that nothing is drawn hovered.
 xdotool mousemove 1279 1023
 
-locales=(C.UTF-8 ja_JP.UTF-8 ja_JP.eucJP de_DE.UTF-8)
+# A locale as LC_ALL and LANG give it, or LC_CTYPE alone under LANG=C.UTF-8: fontconfig takes the
+# language of its names from LC_CTYPE.
+locales=(C.UTF-8 ja_JP.UTF-8 ja_JP.eucJP de_DE.UTF-8 LC_CTYPE=ja_JP.UTF-8)
 for l in "${locales[@]}"; do
+    l=${l#*=}
     [ "$(LC_ALL=$l locale charmap 2>/dev/null)" = "$(echo "${l#*.}" | sed 's/eucJP/EUC-JP/')" ] ||
         fail "the locale $l is not generated (scripts/deps.sh's luminado_locale makes it)"
 done
+# The environment of a row of the table above, as the arguments of env.
+envof() {
+    case "$1" in
+    *=*) echo "-u LC_ALL LANG=C.UTF-8 $1" ;;
+    *) echo "LC_ALL=$1 LANG=$1" ;;
+    esac
+}
 
 # The number of pixels in which two pictures differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
@@ -30,7 +40,8 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1; }
 # The window as it opens under a locale, once its board is drawn, saved as window-LOCALE.png.
 window() {
     local l=$1 shot="$out/window-$1.png"
-    env LC_ALL="$l" LANG="$l" "$program" >"$work/app.log" 2>&1 &
+    # shellcheck disable=SC2046
+    env $(envof "$l") "$program" >"$work/app.log" 2>&1 &
     app=$!
     local wid=
     for _ in $(seq 200); do
@@ -58,7 +69,8 @@ window() {
 # A sheet made under a locale: its fonts and its pages as pictures, sheet-LOCALE-N.png.
 sheet() {
     local l=$1 pdf="$out/sheet-$1.pdf"
-    env LC_ALL="$l" LANG="$l" "$program" --worksheet yvalue-r-inverse --count 4 --seed 77 \
+    # shellcheck disable=SC2046
+    env $(envof "$l") "$program" --worksheet yvalue-r-inverse --count 4 --seed 77 \
         -o "$pdf" 2>"$work/app.log" || fail "$l: the worksheet command failed"
     local fonts
     fonts=$(pdffonts "$pdf" | awk 'NR > 2 { print $1 }' | sort -u | paste -sd ' ')
