@@ -43,7 +43,7 @@ while read -r locale target; do
     [ -e "$work/new.pdf" ] && fail "$locale, $target: a sheet was written"
     [ "$(cat "$work/old.pdf")" = 'the sheet of last week' ] ||
         fail "$locale, $target: the file already there was changed"
-    ls "$work" | grep -q '\.pdf\.' && fail "$locale, $target: a temporary file was left"
+    compgen -G "$work/*.pdf.*" >/dev/null && fail "$locale, $target: a temporary file was left"
     cat "$work/stderr.log"
 done <<'EOF'
 C.UTF-8 new.pdf
