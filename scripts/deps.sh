@@ -28,13 +28,18 @@ luminado_install() {
 }
 
 # Makes the named locale available (as root it is generated once); fails if it cannot be had.
+# The name is spelt as LANG spells it: de_DE.UTF-8, ja_JP.UTF-8, ja_JP.eucJP.
 luminado_locale() {
-    locale -a 2>/dev/null | grep -qix "$(echo "$1" | sed 's/UTF-8/utf8/')" && return 0
+    local charmap=UTF-8
+    case "$1" in *.eucJP) charmap=EUC-JP ;; esac
+    # As /etc/locale.gen lists it, and as locale -a does (lower case, no hyphen).
+    local entry="${1%.*}.$charmap $charmap"
+    locale -a 2>/dev/null | grep -qix "$(echo "$1" | sed 's/-//g')" && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "The locale $1 is missing; as root: sed -i 's/^# *$1/$1/' /etc/locale.gen && locale-gen" >&2
+        echo "The locale $1 is missing; as root: sed -i 's/^# *$entry/$entry/' /etc/locale.gen && locale-gen" >&2
         return 1
     fi
-    sed -i "s/^# *$1 UTF-8/$1 UTF-8/" /etc/locale.gen
-    grep -q "^$1 UTF-8" /etc/locale.gen || echo "$1 UTF-8" >>/etc/locale.gen
+    sed -i "s/^# *$entry\$/$entry/" /etc/locale.gen
+    grep -qx "$entry" /etc/locale.gen || echo "$entry" >>/etc/locale.gen
     locale-gen >/dev/null
 }

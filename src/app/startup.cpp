@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "commandline.h"
+#include "missingface.h"
 #include "platform/bufferwarmup.h"
 #include "platform/firstframe.h"
 #include "platform/screensaverinhibitor.h"
@@ -16,6 +17,7 @@
 #include <QDBusConnection>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <optional>
 #include <utility>
@@ -56,9 +58,9 @@ Startup::SetUp::SetUp(QApplication &app, const FaceChosen &)
 }
 
 Startup::Startup(int &argc, char **argv)
-    : m_app(argc, argv), m_connected(m_watch, m_app), m_face(m_fonts, m_connected),
-      m_fontList([] { QFontDatabase::families(); }), m_bus([] { QDBusConnection::sessionBus(); }),
-      m_setUp(m_app, m_face)
+    : m_fonts(InstalledFamilies), m_app(argc, argv), m_connected(m_watch, m_app),
+      m_face(m_fonts, m_connected), m_fontList([] { QFontDatabase::families(); }),
+      m_bus([] { QDBusConnection::sessionBus(); }), m_setUp(m_app, m_face)
 {
     Q_ASSERT(!current);
     current = this;
@@ -135,5 +137,14 @@ int Startup::run(bool fullScreen)
         window->setFullScreen(true);
     else
         window->show();
+    // Without a Japanese face every caption is a row of boxes: the teacher is told which package
+    // draws them, before the window is used, and so is the terminal.
+    if (!LayoutFaceInstalled()) {
+        PrintLine(stderr, MissingFaceLine());
+        auto *notice = new QMessageBox(QMessageBox::Warning, u"luminado"_s, MissingFaceNotice(),
+                                       QMessageBox::Ok, window.get());
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->open();
+    }
     return QApplication::exec();
 }

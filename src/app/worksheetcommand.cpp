@@ -4,10 +4,12 @@
 
 #include "arguments.h"
 #include "commandline.h"
+#include "missingface.h"
 
 #include "print/paper.h"
 #include "print/sheetkind.h"
 #include "print/worksheet.h"
+#include "typeset/face.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -243,6 +245,11 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
         return fail(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
                         u"name the file to write with -o FILE.pdf"_s));
 
+    // Without a Japanese face the sheet would be boxes: none is written.
+    if (!LayoutFaceInstalled()) {
+        PrintLine(stderr, MissingFaceSheetLine());
+        return 1;
+    }
     Output out(parser.value(output));
     if (const auto why = out.open())
         return fail(*why);

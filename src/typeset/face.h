@@ -14,16 +14,24 @@ constexpr int PixelSize(double pt)
 // The pixel size of a font of pt points at 96 dpi, zoomed by scale.
 int ScaledPixelSize(double pt, double scale);
 
+// Every name of every installed family, in each language that its font gives one in, as
+// fontconfig lists them. A face is known by more than one name (IPAPGothic and 「IPA Pゴシック」),
+// and which of them fontconfig and Qt put first follows the locale.
+QStringList InstalledFamilies();
+
 // The first of the faces the layout was made for (ＭＳ Ｐゴシック before all) among the installed
-// families; the generic sans-serif when none of them is.
+// families, by whichever of its names the list holds; the generic sans-serif when none of them is.
 QString FirstInstalledFace(const QStringList &installed);
 
 // Chooses the window's face from the installed families, once, before the first Face(): the
 // start-up does so from a list it makes ahead of Qt's. An empty list chooses nothing, leaving the
-// choice to Qt's own list at the first Face().
+// choice to the first Face(), which lists the installed families itself.
 void ChooseFace(const QStringList &installed);
 
+// Whether the face chosen is one that the layout was made for. Where none of them is installed
+// there is no Japanese face to draw in, and the board's text would come out as boxes.
+bool LayoutFaceInstalled();
+
 // The window's face at pt points (at 96 dpi), zoomed by scale: the first installed of the faces
-// the layout was made for, chosen from Qt's list of the installed families unless one was chosen
-// before.
+// the layout was made for, chosen from the installed families unless one was chosen before.
 QFont Face(double pt, bool bold = false, double scale = 1);
