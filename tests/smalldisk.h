@@ -146,8 +146,13 @@ public:
     }
     ~FatImage()
     {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mount});
+        if (!m_mounted)
+            return;
+        // fuse's fusermount, or fuse3's.
+        QString unmount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
+        if (unmount.isEmpty())
+            unmount = QStandardPaths::findExecutable(QStringLiteral("fusermount3"));
+        QProcess::execute(unmount, {QStringLiteral("-u"), m_mount});
     }
     FatImage(const FatImage &) = delete;
     FatImage &operator=(const FatImage &) = delete;
