@@ -129,12 +129,16 @@ void TestWorksheetCommand::aSheetReplacesTheFileWhole()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older sheet");
     old.close();
+    // Kept from the teacher's class only, as a sheet written over in place would be.
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const Result r = luminado({u"--worksheet"_s, u"yvalue-r-mixed"_s, u"--count"_s, u"7"_s,
                                u"--paper"_s, u"b4"_s, u"--seed"_s, u"12"_s, u"-o"_s, path});
     QCOMPARE(r.status, 0);
     const QByteArray pdf = contents(path);
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(QFile::permissions(path) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     // Nothing beside it: the file it was written to first has become it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"sheet.pdf"_s});
     // To standard output, the same sheet.
