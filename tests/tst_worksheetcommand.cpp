@@ -199,9 +199,13 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing_data()
         << false;
     QTest::newRow("not a regular file")
         << (kind + QStringList{u"-o"_s, u"/dev/null"_s}) << u"not a regular file"_s << false;
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         QTest::newRow("read-only directory")
             << (kind + QStringList{u"-o"_s, u"READONLY/sheet.pdf"_s}) << u"cannot write"_s << false;
+        // A sheet the teacher made read-only is not replaced, though its folder may be written.
+        QTest::newRow("read-only sheet")
+            << (kind + QStringList{u"-o"_s, u"PROTECTED"_s}) << u"(permission denied)"_s << true;
+    }
 }
 
 void TestWorksheetCommand::badInputIsRefusedAndLosesNothing()
@@ -217,11 +221,16 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(before);
     }
+    if (args.contains(u"PROTECTED"_s))
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     const QString readOnly = dir.filePath(u"readonly"_s);
     QVERIFY(QDir().mkdir(readOnly));
     QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
     for (QString &arg : args)
-        arg.replace(u"OUT"_s, path).replace(u"READONLY"_s, readOnly).replace(u"DIR"_s, dir.path());
+        arg.replace(u"OUT"_s, path)
+            .replace(u"PROTECTED"_s, path)
+            .replace(u"READONLY"_s, readOnly)
+            .replace(u"DIR"_s, dir.path());
 
     const Result r = luminado(args);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

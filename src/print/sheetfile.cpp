@@ -375,6 +375,10 @@ std::optional<SaveFailure> SheetFile::open()
         return SaveFailure{u"普通のファイルではありません（標準出力には -o - を使います）: "_s %
                                m_path,
                            u"not a regular file (use -o - for standard output): "_s % m_path};
+    // A file the user may not write is not replaced, though the folder would let it be.
+    if (place.exists &&
+        ::faccessat(AT_FDCWD, joined(place.dir, place.name).constData(), W_OK, AT_EACCESS) != 0)
+        return cannotWrite(errno);
     m_dir = place.dir;
     m_name = place.name;
     m_dirFd = ::open(m_dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
