@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The reason for an errno, in Japanese and in English.
-SaveFailure reasonOf(int error)
+std::pair<QString, QString> reasonOf(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -487,9 +488,9 @@ std::optional<SaveFailure> SheetFile::write(const Worksheet &sheet)
 
 SaveFailure SheetFile::cannotWrite(int error) const
 {
-    const SaveFailure why = reasonOf(error);
-    return {u"書き込めません: "_s % m_path % u"（"_s % why.ja % u"）"_s,
-            u"cannot write "_s % m_path % u" ("_s % why.en % u")"_s};
+    const auto [ja, en] = reasonOf(error);
+    return {u"書き込めません: "_s % m_path % u"（"_s % ja % u"）"_s,
+            u"cannot write "_s % m_path % u" ("_s % en % u")"_s};
 }
 
 void SheetFile::discard()
