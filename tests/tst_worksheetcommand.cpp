@@ -1,11 +1,19 @@
 // luminado --worksheet as a user types it: a good sheet in its file, and each mistake refused
-// with its reason, no file left behind and one already there untouched.
+// with its reason, no file left behind and one already there untouched: on a full disk, under a
+// name the encoding cannot hold, when it is interrupted, and through a link.
+#include "smalldisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -16,23 +24,46 @@ struct Result {
     int status = -1;
     QByteArray out;
     QString err;
+    bool killed = false; // ended by a signal
 };
 
-Result luminado(const QStringList &args)
+// How the program is started: by itself or under another program (bash, strace), in which
+// language, and with a limit on the size of the files it writes.
+struct Start {
+    QString program = QStringLiteral(LUMINADO_EXE);
+    bool japanese = false;
+    qint64 fileSizeLimit = 0; // bytes, 0 for none
+    QString folder;           // the working directory
+};
+
+Result luminado(const QStringList &args, const Start &how = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // No display at all, and English messages.
+    // No display at all, and English messages unless Japanese are asked for.
     env.remove(u"DISPLAY"_s);
     env.remove(u"WAYLAND_DISPLAY"_s);
     env.remove(u"QT_QPA_PLATFORM"_s);
-    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    env.insert(u"LANG"_s, u"C.UTF-8"_s);
+    const QString locale = how.japanese ? u"ja_JP.UTF-8"_s : u"C.UTF-8"_s;
+    env.insert(u"LC_ALL"_s, locale);
+    env.insert(u"LANG"_s, locale);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LUMINADO_EXE), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+    if (!how.folder.isEmpty())
+        p.setWorkingDirectory(how.folder);
+    if (how.fileSizeLimit > 0) {
+        const qint64 limit = how.fileSizeLimit;
+        p.setChildProcessModifier([limit] {
+            struct rlimit l {};
+            ::getrlimit(RLIMIT_FSIZE, &l);
+            l.rlim_cur = rlim_t(limit);
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+    }
+    p.start(how.program, args);
+    if (!p.waitForFinished(60000))
         return {};
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()),
+            p.exitStatus() != QProcess::NormalExit};
 }
 
 QByteArray contents(const QString &path)
@@ -40,6 +71,36 @@ QByteArray contents(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+bool wholePdf(const QByteArray &pdf)
+{
+    return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
+}
+
+// What a folder holds, hidden files too.
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                               QDir::System);
+}
+
+// The program's own lines on standard error.
+QStringList saidLines(const QString &err)
+{
+    QStringList lines;
+    for (const QString &line : err.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(u"luminado: "_s))
+            lines << line;
+    return lines;
+}
+
+const QByteArray OldSheet = "a sheet made last week";
 
 } // namespace
 
@@ -50,6 +111,14 @@ private Q_SLOTS:
     void listNamesEveryKindInJapanese();
     void badInputIsRefusedAndLosesNothing_data();
     void badInputIsRefusedAndLosesNothing();
+    void aFullDiskLosesNothing_data();
+    void aFullDiskLosesNothing();
+    void aNameTheEncodingCannotHoldIsRefused_data();
+    void aNameTheEncodingCannotHoldIsRefused();
+    void anInterruptedSheetLeavesNoFile_data();
+    void anInterruptedSheetLeavesNoFile();
+    void aLinkIsFollowedOnlyWhereItIsSafe_data();
+    void aLinkIsFollowedOnlyWhereItIsSafe();
 };
 
 void TestWorksheetCommand::aSheetReplacesTheFileWhole()
@@ -60,12 +129,16 @@ void TestWorksheetCommand::aSheetReplacesTheFileWhole()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older sheet");
     old.close();
+    // Kept from the teacher's class only, as a sheet written over in place would be.
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const Result r = luminado({u"--worksheet"_s, u"yvalue-r-mixed"_s, u"--count"_s, u"7"_s,
                                u"--paper"_s, u"b4"_s, u"--seed"_s, u"12"_s, u"-o"_s, path});
     QCOMPARE(r.status, 0);
     const QByteArray pdf = contents(path);
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(QFile::permissions(path) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     // Nothing beside it: the file it was written to first has become it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"sheet.pdf"_s});
     // To standard output, the same sheet.
@@ -126,9 +199,13 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing_data()
         << false;
     QTest::newRow("not a regular file")
         << (kind + QStringList{u"-o"_s, u"/dev/null"_s}) << u"not a regular file"_s << false;
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         QTest::newRow("read-only directory")
             << (kind + QStringList{u"-o"_s, u"READONLY/sheet.pdf"_s}) << u"cannot write"_s << false;
+        // A sheet the teacher made read-only is not replaced, though its folder may be written.
+        QTest::newRow("read-only sheet")
+            << (kind + QStringList{u"-o"_s, u"PROTECTED"_s}) << u"(permission denied)"_s << true;
+    }
 }
 
 void TestWorksheetCommand::badInputIsRefusedAndLosesNothing()
@@ -144,11 +221,16 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(before);
     }
+    if (args.contains(u"PROTECTED"_s))
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     const QString readOnly = dir.filePath(u"readonly"_s);
     QVERIFY(QDir().mkdir(readOnly));
     QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
     for (QString &arg : args)
-        arg.replace(u"OUT"_s, path).replace(u"READONLY"_s, readOnly).replace(u"DIR"_s, dir.path());
+        arg.replace(u"OUT"_s, path)
+            .replace(u"PROTECTED"_s, path)
+            .replace(u"READONLY"_s, readOnly)
+            .replace(u"DIR"_s, dir.path());
 
     const Result r = luminado(args);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -165,6 +247,273 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing()
     QVERIFY(QDir(readOnly).isEmpty());
     if (existing)
         QCOMPARE(contents(path), before);
+}
+
+void TestWorksheetCommand::aFullDiskLosesNothing_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("tmpfs");  // a nearly full tmpfs, or else a limit on a file's size
+    QTest::addColumn<int>("roomKiB"); // left on the tmpfs, or the limit
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QString>("said"); // the one line, OUT for the file; none when it fits
+
+    // A sheet of 3 questions takes some 11 KiB, one of 200 some 90 KiB: the first goes to the
+    // disk in one write at the end, the second in more than one.
+    const QString full = u"luminado: cannot write OUT (no space left on the device)"_s;
+    const QString big = u"luminado: cannot write OUT (file too large)"_s;
+    QTest::newRow("3 questions, 4 KiB free") << 3 << true << 4 << false << full;
+    QTest::newRow("200 questions, 4 KiB free") << 200 << true << 4 << false << full;
+    QTest::newRow("200 questions, room for 48 KiB of them") << 200 << true << 48 << false << full;
+    QTest::newRow("200 questions, 4 KiB free, in Japanese")
+        << 200 << true << 4 << true << u"luminado: 書き込めません: OUT（空き容量が足りません）"_s;
+    QTest::newRow("200 questions, room enough") << 200 << true << 400 << false << QString();
+    QTest::newRow("3 questions past a 4 KiB limit") << 3 << false << 4 << false << big;
+    QTest::newRow("200 questions past a 4 KiB limit") << 200 << false << 4 << false << big;
+    QTest::newRow("200 questions, the last write past an 80 KiB limit")
+        << 200 << false << 80 << false << big;
+    QTest::newRow("200 questions within a 1 MiB limit")
+        << 200 << false << 1024 << false << QString();
+}
+
+void TestWorksheetCommand::aFullDiskLosesNothing()
+{
+    QFETCH(int, count);
+    QFETCH(bool, tmpfs);
+    QFETCH(int, roomKiB);
+    QFETCH(bool, japanese);
+    QFETCH(QString, said);
+    std::optional<SmallDisk> disk;
+    QTemporaryDir plain;
+    QString dir = plain.path();
+    Start how;
+    how.japanese = japanese;
+    if (tmpfs) {
+        disk.emplace(1024);
+        if (!disk->ready())
+            QSKIP(qPrintable(u"a small tmpfs cannot be had here: "_s + disk->why()));
+        dir = disk->dir();
+    } else {
+        how.fileSizeLimit = qint64(roomKiB) * 1024;
+    }
+    QVERIFY(put(dir + u"/sheet.pdf"_s, OldSheet));
+    // The old sheet is there before the disk fills up.
+    if (tmpfs)
+        QVERIFY(disk->fillUpTo(roomKiB));
+    const QString path = dir + u"/sheet.pdf"_s;
+    const QStringList before = entries(dir);
+
+    const Result r = luminado({u"--worksheet"_s, u"formula-direct"_s, u"--count"_s,
+                               QString::number(count), u"--seed"_s, u"5"_s, u"-o"_s, path},
+                              how);
+    QVERIFY(!r.killed);
+    QCOMPARE(entries(dir), before);
+    if (said.isEmpty()) {
+        QCOMPARE(r.status, 0);
+        QVERIFY(wholePdf(contents(path)));
+        return;
+    }
+    QCOMPARE(r.status, 1);
+    QCOMPARE(saidLines(r.err), QStringList{said.replace(u"OUT"_s, path)});
+    QCOMPARE(contents(path), OldSheet);
+}
+
+void TestWorksheetCommand::aNameTheEncodingCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QString>("said"); // what the message shows of it; none when it is written
+
+    QTest::newRow("a byte that is no character")
+        << QByteArray("clash\xff.pdf") << false << u"clash\\xff.pdf"_s;
+    QTest::newRow("a character cut short")
+        << QByteArray("\xe3\x81.pdf") << false << u"\\xe3\\x81.pdf"_s;
+    QTest::newRow("a slash spelled long")
+        << QByteArray("a\xc0\xaf.pdf") << false << u"a\\xc0\\xaf.pdf"_s;
+    QTest::newRow("half of a surrogate pair")
+        << QByteArray("\xed\xa0\x80.pdf") << false << u"\\xed\\xa0\\x80.pdf"_s;
+    QTest::newRow("in Japanese") << QByteArray("プリント\xff.pdf") << true
+                                 << u"UTF-8 として正しくない名前は、別の名前として読まれるので"
+                                    u"使えません: プリント\\xff.pdf"_s;
+    QTest::newRow("Japanese in UTF-8") << QByteArray("プリント.pdf") << true << QString();
+}
+
+void TestWorksheetCommand::aNameTheEncodingCannotHoldIsRefused()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, japanese);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    // The name the bytes are read as, where there is one already: it stays as it was.
+    const QString readAs = QFile::decodeName(name);
+    const bool refused = !said.isEmpty();
+    if (refused)
+        QVERIFY(put(dir.filePath(readAs), OldSheet));
+    const QStringList before = entries(dir.path());
+    // The name goes to the program as bytes, through bash's printf.
+    QString escaped;
+    for (const char c : name)
+        escaped += u"\\%1"_s.arg(uint(uchar(c)), 3, 8, QChar(u'0'));
+    Start how;
+    how.program = u"/bin/bash"_s;
+    how.japanese = japanese;
+    how.folder = dir.path();
+    const Result r = luminado({u"-c"_s,
+                               u"exec \"$0\" --worksheet formula-direct --count 3 -o "
+                               u"\"$(printf \"$1\")\""_s,
+                               QStringLiteral(LUMINADO_EXE), escaped},
+                              how);
+    QVERIFY(!r.killed);
+    if (!refused) {
+        QCOMPARE(r.status, 0);
+        QVERIFY(wholePdf(contents(dir.filePath(readAs))));
+        return;
+    }
+    QCOMPARE(r.status, 1);
+    const QStringList lines = saidLines(r.err);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.front().endsWith(said), qPrintable(lines.front()));
+    QCOMPARE(entries(dir.path()), before);
+    QCOMPARE(contents(dir.filePath(readAs)), OldSheet);
+}
+
+void TestWorksheetCommand::anInterruptedSheetLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<bool>("fat");       // on a FAT stick, where the file has a name throughout
+    QTest::addColumn<QString>("atCall"); // the system call it comes at
+    QTest::addColumn<bool>("replaced");  // the sheet was put in place as it came
+
+    // At fsync the sheet is whole on the disk, unnamed where it can be; at linkat it is given
+    // a name beside its place; at renameat it takes the place.
+    QTest::newRow("SIGINT as the sheet is synced") << u"SIGINT"_s << false << u"fsync"_s << false;
+    QTest::newRow("SIGINT as it is named") << u"SIGINT"_s << false << u"linkat"_s << false;
+    QTest::newRow("SIGTERM as it is named") << u"SIGTERM"_s << false << u"linkat"_s << false;
+    QTest::newRow("SIGHUP as it is named") << u"SIGHUP"_s << false << u"linkat"_s << false;
+    QTest::newRow("SIGTERM as it takes its place")
+        << u"SIGTERM"_s << false << u"renameat"_s << true;
+    QTest::newRow("FAT, SIGINT as it is written") << u"SIGINT"_s << true << u"write"_s << false;
+    QTest::newRow("FAT, SIGTERM as it is synced") << u"SIGTERM"_s << true << u"fsync"_s << false;
+    QTest::newRow("FAT, SIGHUP as it is synced") << u"SIGHUP"_s << true << u"fsync"_s << false;
+    QTest::newRow("FAT, SIGTERM as it takes its place")
+        << u"SIGTERM"_s << true << u"renameat"_s << true;
+}
+
+void TestWorksheetCommand::anInterruptedSheetLeavesNoFile()
+{
+    QFETCH(QString, signal);
+    QFETCH(bool, fat);
+    QFETCH(QString, atCall);
+    QFETCH(bool, replaced);
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
+    std::optional<FatImage> stick;
+    QTemporaryDir plain;
+    QString dir = plain.path();
+    if (fat) {
+        stick.emplace();
+        if (!stick->ready())
+            QSKIP(qPrintable(u"no FAT stick here: "_s + stick->why()));
+        dir = stick->dir();
+    }
+    const QString path = dir + u"/sheet.pdf"_s;
+    QVERIFY(put(path, OldSheet));
+    const QStringList before = entries(dir);
+
+    // strace sends the signal as the call is made; the first write is the sheet's (a small
+    // sheet's bytes go to the disk in one write, once it is drawn).
+    Start how;
+    how.program = strace;
+    const Result r =
+        luminado({u"-o"_s, u"/dev/null"_s, u"-e"_s, u"trace="_s + atCall, u"-e"_s,
+                  u"inject=%1:signal=%2:when=1"_s.arg(atCall, signal), QStringLiteral(LUMINADO_EXE),
+                  u"--worksheet"_s, u"formula-direct"_s, u"--count"_s, u"3"_s, u"-o"_s, path},
+                 how);
+    // Ended by the signal, as a shell expects, with nothing beside the sheet.
+    QVERIFY2(r.killed, qPrintable(r.err));
+    QCOMPARE(entries(dir), before);
+    if (replaced)
+        QVERIFY(wholePdf(contents(path)));
+    else
+        QCOMPARE(contents(path), OldSheet);
+}
+
+void TestWorksheetCommand::aLinkIsFollowedOnlyWhereItIsSafe_data()
+{
+    QTest::addColumn<bool>("sticky");      // the link's folder: anyone may write, sticky bit set
+    QTest::addColumn<QString>("owner");    // the link's: "us", "another" or "the folder's"
+    QTest::addColumn<QString>("pointsAt"); // "a sheet", "nothing yet" or "a folder"
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("ours in a sticky folder") << true << u"us"_s << u"a sheet"_s << true;
+    QTest::newRow("another's in a sticky folder") << true << u"another"_s << u"a sheet"_s << false;
+    QTest::newRow("the folder owner's in a sticky folder")
+        << true << u"the folder's"_s << u"a sheet"_s << true;
+    QTest::newRow("another's in a folder of ours") << false << u"another"_s << u"a sheet"_s << true;
+    QTest::newRow("another's to a folder, in a sticky folder")
+        << true << u"another"_s << u"a folder"_s << false;
+    QTest::newRow("another's to no file yet, in a sticky folder")
+        << true << u"another"_s << u"nothing yet"_s << false;
+    QTest::newRow("ours to no file yet, in a sticky folder")
+        << true << u"us"_s << u"nothing yet"_s << true;
+}
+
+void TestWorksheetCommand::aLinkIsFollowedOnlyWhereItIsSafe()
+{
+    QFETCH(bool, sticky);
+    QFETCH(QString, owner);
+    QFETCH(QString, pointsAt);
+    QFETCH(bool, followed);
+    // Only root can give a link to another user.
+    if (owner != u"us"_s && geteuid() != 0)
+        QSKIP("a link of another user needs root to make");
+    constexpr uid_t Another = 4242;
+    constexpr uid_t FolderOwner = 4343;
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(u"shared"_s);
+    const QString mine = dir.filePath(u"mine"_s);
+    QVERIFY(QDir().mkdir(shared) && QDir().mkdir(mine));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), sticky ? 01777 : 0755) == 0);
+    const QString sheet = mine + u"/sheet.pdf"_s;
+    if (pointsAt == u"a sheet"_s)
+        QVERIFY(put(sheet, OldSheet));
+    const QString link = shared + u"/link"_s;
+    const QByteArray target = pointsAt == u"a folder"_s ? "../mine" : "../mine/sheet.pdf";
+    QVERIFY(::symlink(target.constData(), QFile::encodeName(link).constData()) == 0);
+    if (owner == u"another"_s)
+        QVERIFY(::lchown(QFile::encodeName(link).constData(), Another, Another) == 0);
+    if (owner == u"the folder's"_s) {
+        QVERIFY(::chown(QFile::encodeName(shared).constData(), FolderOwner, FolderOwner) == 0);
+        QVERIFY(::lchown(QFile::encodeName(link).constData(), FolderOwner, FolderOwner) == 0);
+    }
+    const QString out = pointsAt == u"a folder"_s ? link + u"/sheet.pdf"_s : link;
+
+    const Result r =
+        luminado({u"--worksheet"_s, u"formula-direct"_s, u"--count"_s, u"3"_s, u"-o"_s, out});
+    QVERIFY(!r.killed);
+    // The link stays a link, to where it pointed, whatever came of the sheet.
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFile::encodeName(QFile::symLinkTarget(link)),
+             QFile::encodeName(
+                 QFileInfo(QFileInfo(link).absolutePath() + u'/' + QString::fromUtf8(target))
+                     .absoluteFilePath()));
+    QCOMPARE(entries(shared), QStringList{u"link"_s});
+    if (followed) {
+        QCOMPARE(r.status, 0);
+        QVERIFY(wholePdf(contents(sheet)));
+        QCOMPARE(entries(mine), QStringList{u"sheet.pdf"_s});
+        return;
+    }
+    QCOMPARE(r.status, 1);
+    QCOMPARE(saidLines(r.err),
+             QStringList{u"luminado: a link that another user owns in a folder that everyone may "
+                         u"write in is not followed: "_s +
+                         QFileInfo(link).absoluteFilePath()});
+    if (pointsAt == u"a sheet"_s) {
+        QCOMPARE(contents(sheet), OldSheet);
+        QCOMPARE(entries(mine), QStringList{u"sheet.pdf"_s});
+    } else {
+        QVERIFY(entries(mine).isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWorksheetCommand)

@@ -1,6 +1,7 @@
 // The worksheet dialog of the real window: opened by Ctrl+P and by the board's menu during a
 // drill, its kind that of the selected option, a PDF saved through the file dialog, and the
-// drill going on as if nothing had happened.
+// drill going on as if nothing had happened; a save that fails said so, the file there kept.
+#include "smalldisk.h"
 #include "window/worksheetdialog.h"
 #include "windowtest.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -40,6 +42,44 @@ DrillState stateOf(Form1 &form)
     return s;
 }
 
+// Presses PDF に保存 and answers the file dialog with path as a user does, yes to replacing a
+// file there, and OK to a message that may follow: the message's text, or none.
+QString saveAs(WorksheetDialog &dialog, const QString &path)
+{
+    bool named = false;
+    QString warned;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal); files && !named) {
+            named = true;
+            auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            name->setText(path);
+            // Pressed after this timeout returns: the file dialog's question that may follow
+            // needs the timer again.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            // The file dialog asks before a file is replaced; the sheet's own message says OK.
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
+            warned = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+    answer.stop();
+    return warned;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestWorksheetDialog : public QObject {
@@ -48,6 +88,8 @@ private Q_SLOTS:
     void ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone();
     void theBoardsMenuOpensTheDialog();
     void aPrinterGetsEveryPage();
+    void aSaveThatFailsSaysSoAndLosesNothing_data();
+    void aSaveThatFailsSaysSoAndLosesNothing();
 };
 
 void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
@@ -168,6 +210,73 @@ void TestWorksheetDialog::aPrinterGetsEveryPage()
     QVERIFY(text.waitForFinished());
     const QString first = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(first.contains(u"第１問"_s) && first.contains(u"名前"_s), qPrintable(first));
+}
+
+void TestWorksheetDialog::aSaveThatFailsSaysSoAndLosesNothing_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("tmpfs");  // a nearly full tmpfs, or else a limit on a file's size
+    QTest::addColumn<int>("roomKiB"); // left on the tmpfs, or the limit
+    QTest::addColumn<QString>("reason");
+
+    // A sheet of 3 questions is written in one write at the end, one of 200 in more.
+    QTest::newRow("3 questions, 4 KiB free") << 3 << true << 4 << u"空き容量が足りません"_s;
+    QTest::newRow("200 questions, 4 KiB free") << 200 << true << 4 << u"空き容量が足りません"_s;
+    QTest::newRow("3 questions past a 4 KiB limit")
+        << 3 << false << 4 << u"ファイルが大きすぎます"_s;
+    QTest::newRow("200 questions, the last write past an 80 KiB limit")
+        << 200 << false << 80 << u"ファイルが大きすぎます"_s;
+}
+
+void TestWorksheetDialog::aSaveThatFailsSaysSoAndLosesNothing()
+{
+    QFETCH(int, count);
+    QFETCH(bool, tmpfs);
+    QFETCH(int, roomKiB);
+    QFETCH(QString, reason);
+    const QByteArray old = "a sheet made last week";
+    QTemporaryDir plain;
+    std::optional<SmallDisk> disk;
+    QString dir = plain.path();
+    if (tmpfs) {
+        disk.emplace(1024);
+        if (!disk->ready())
+            QSKIP(qPrintable(u"a small tmpfs cannot be had here: "_s + disk->why()));
+        dir = disk->dir();
+    }
+    const QString full = dir + u"/sheet.pdf"_s;
+    {
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    if (tmpfs)
+        QVERIFY(disk->fillUpTo(roomKiB));
+    const QStringList before = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.findChild<QSpinBox *>(u"count"_s)->setValue(count);
+    auto *saved = dialog.findChild<QLabel *>(u"saved"_s);
+    // One saved first, to a disk with room: its 「保存しました」 must not stay.
+    const QTemporaryDir elsewhere;
+    const QString first = elsewhere.filePath(u"first.pdf"_s);
+    QCOMPARE(saveAs(dialog, first), QString());
+    QVERIFY(saved->text().startsWith(u"保存しました"_s));
+
+    QString warned;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (!tmpfs)
+            limit.emplace(qint64(roomKiB) * 1024);
+        warned = saveAs(dialog, full);
+    }
+    const QString said =
+        u"保存できませんでした。書き込めません: "_s + full + u"（"_s + reason + u"）"_s;
+    QCOMPARE(warned, said);
+    QCOMPARE(saved->text(), said);
+    QCOMPARE(contents(full), old);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)

@@ -1,5 +1,4 @@
-// The worksheet command: its options read, each mistake named, the sheet written beside its
-// file and put in its place only once it is whole.
+// The worksheet command: its options read, each mistake named, the sheet handed to its file.
 #include "worksheetcommand.h"
 
 #include "arguments.h"
@@ -7,17 +6,15 @@
 #include "missingface.h"
 
 #include "print/paper.h"
+#include "print/sheetfile.h"
 #include "print/sheetkind.h"
 #include "print/worksheet.h"
 #include "typeset/face.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStringBuilder>
 #include <QStringList>
 
@@ -78,9 +75,22 @@ bool asked(const QStringList &args)
     return false;
 }
 
-// Where the sheet goes: a file written beside its place and renamed onto it once whole, or
-// standard output for "-". Opened before the sheet is made, so that a path that cannot be
-// written is answered at once.
+// An argument that does not come back as it was typed through the encoding that names are read
+// in (UTF-8), or none: a file named by it would be written under another name, perhaps over
+// another file.
+std::optional<QString> unfaithful(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!SurvivesEncoding(QByteArray(argv[i])))
+            return say(u"UTF-8 として正しくない名前は、別の名前として読まれるので使えません: "_s,
+                       u"not valid UTF-8, so it would be read as another name: "_s) %
+                   ShownName(QByteArray(argv[i]));
+    }
+    return std::nullopt;
+}
+
+// Where the sheet goes: a file that takes its place once whole, or standard output for "-".
+// Opened before the sheet is made, so that a path that cannot be written is answered at once.
 class Output {
 public:
     explicit Output(const QString &path) : m_path(path), m_file(path) {}
@@ -92,21 +102,8 @@ public:
             m_buffer.open(QIODevice::WriteOnly);
             return std::nullopt;
         }
-        const QFileInfo info(m_path);
-        if (info.isDir())
-            return say(u"フォルダーです。ファイル名を付けてください: "_s,
-                       u"is a directory, not a file: "_s) %
-                   m_path;
-        // A device or a pipe is not replaced by a file: standard output is "-".
-        if (info.exists() && !info.isFile())
-            return say(u"普通のファイルではありません（標準出力には -o - を使います）: "_s,
-                       u"not a regular file (use -o - for standard output): "_s) %
-                   m_path;
-        if (!info.absoluteDir().exists())
-            return say(u"フォルダーがありません: "_s, u"no such directory: "_s) %
-                   QDir::toNativeSeparators(info.absolutePath());
-        if (!m_file.open(QIODevice::WriteOnly))
-            return cannot();
+        if (const auto why = m_file.open())
+            return say(why->ja, why->en);
         return std::nullopt;
     }
 
@@ -124,24 +121,14 @@ public:
                            u"could not write to standard output"_s);
             return std::nullopt;
         }
-        if (!sheet.writePdf(m_file)) {
-            m_file.cancelWriting();
-            return say(u"PDF を作れませんでした: "_s, u"could not make the PDF: "_s) % m_path;
-        }
-        if (!m_file.commit())
-            return cannot();
+        if (const auto why = m_file.write(sheet))
+            return say(why->ja, why->en);
         return std::nullopt;
     }
 
 private:
-    QString cannot() const
-    {
-        return say(u"書き込めません: "_s, u"cannot write "_s) % m_path % u" ("_s %
-               m_file.errorString() % u")"_s;
-    }
-
     QString m_path;
-    QSaveFile m_file;
+    SheetFile m_file;
     QBuffer m_buffer;
 };
 
@@ -185,6 +172,8 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
     const Arguments arguments = ReadArguments(argc, argv, options);
     if (!asked(arguments.own))
         return std::nullopt;
+    if (const auto why = unfaithful(argc, argv))
+        return fail(*why);
 
     QCommandLineParser parser;
     // "-output" is "--output", as the window's options and Qt's own read, never "-o utput".

@@ -4,6 +4,7 @@
 #include "worksheetdialog.h"
 
 #include "core/controls.h"
+#include "print/sheetfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -105,17 +105,11 @@ WorksheetSettings WorksheetDialog::settings() const
 
 std::optional<QString> WorksheetDialog::savePdf(const QString &path) const
 {
-    const Worksheet sheet(settings());
-    // Written beside the file and renamed onto it once whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!sheet.writePdf(file)) {
-        file.cancelWriting();
-        return u"PDF を作れませんでした"_s;
-    }
-    if (!file.commit())
-        return file.errorString();
+    SheetFile file(path);
+    if (const auto why = file.open())
+        return why->ja;
+    if (const auto why = file.write(Worksheet(settings())))
+        return why->ja;
     return std::nullopt;
 }
 
@@ -131,9 +125,10 @@ void WorksheetDialog::save()
     if (path.isEmpty())
         return;
     if (const auto why = savePdf(path)) {
-        QMessageBox::warning(this, u"プリントを作る"_s,
-                             u"保存できませんでした: "_s % QDir::toNativeSeparators(path) %
-                                 u"\n"_s % *why);
+        // An earlier sheet's 「保存しました」 would read as if this one were saved too.
+        const QString notSaved = u"保存できませんでした。"_s % *why;
+        m_saved->setText(notSaved);
+        QMessageBox::warning(this, u"プリントを作る"_s, notSaved);
         return;
     }
     m_saved->setText(u"保存しました: "_s % QDir::toNativeSeparators(path));

@@ -19,7 +19,8 @@ public:
     explicit WorksheetDialog(int option, QWidget *parent = nullptr);
 
     WorksheetSettings settings() const;
-    // Writes the sheet as a PDF beside path and renames it onto it; a message when it fails.
+    // Writes the sheet as a PDF that takes the place of path once it is whole; a message when it
+    // fails, the file there left as it was.
     std::optional<QString> savePdf(const QString &path) const;
 
 private:
