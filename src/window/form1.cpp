@@ -65,9 +65,11 @@ Form1::Form1(Parts parts, QWidget *parent)
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
-    // The layout's size at 1x; a larger window, maximised or full screen, zooms it to fit.
-    resize(Design);
-    setMinimumSize(Design / 2);
+    // The layout's size at 1x, or at the zoom asked for; a larger window, maximised or full
+    // screen, zooms it to fit.
+    const QSize opening = Design * parts.openingZoom;
+    resize(opening);
+    setMinimumSize(opening / 2);
     setFont(Face(12, false));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
