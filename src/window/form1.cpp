@@ -5,6 +5,7 @@
 #include "announcer.h"
 #include "boardview.h"
 #include "layout.h"
+#include "numberdisplay.h"
 #include "palettes.h"
 #include "presenterkeys.h"
 #include "run/drillrun.h"
@@ -192,6 +193,8 @@ QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
     // the arrow keys step from it.
     combo->setCurrentIndex(combo->findText(row.caption.toString()));
     combo->setEditText(row.caption.toString());
+    // Its number from the first digit, whole where it can be.
+    new NumberDisplay(combo);
     return combo;
 }
 
