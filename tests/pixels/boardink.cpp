@@ -15,6 +15,7 @@
 #include "../ink.h"
 
 #include <QImage>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +276,33 @@ int whole(const Picture &p)
         char what[160];
         std::snprintf(what, sizeof what, "%s is cut or not drawn in its box", c.name);
         check(p.image.rect().contains(box) && share >= Share, what);
+    }
+    // A panel holds its option buttons inside its border: its bottom and right edges are straight,
+    // with no button standing out of them by a pixel.
+    const QColor green(0, 128, 0);
+    for (const Control &c : controls) {
+        if (std::strncmp(c.name, "Shape", 5) != 0)
+            continue;
+        const QRect box = p.windowBox(c.box.x(), c.box.y(), c.box.width(), c.box.height());
+        // The last pixel that is not the window's green, looking in from a few pixels outside.
+        const auto edge = [&](QPoint from, QPoint step) {
+            QPoint at = from;
+            for (int k = 0;
+                 k < 8 && p.image.rect().contains(at) && IsInk(p.image.pixel(at), green, 8); ++k)
+                at -= step;
+            return at;
+        };
+        const int reach = int(std::lround(4 * p.scale)) + 2;
+        QSet<int> bottoms, rights;
+        for (int x = box.left() + reach; x <= box.right() - reach; ++x)
+            bottoms.insert(edge(QPoint(x, box.bottom() + 3), QPoint(0, 1)).y());
+        for (int y = box.top() + reach; y <= box.bottom() - reach; ++y)
+            rights.insert(edge(QPoint(box.right() + 3, y), QPoint(1, 0)).x());
+        std::printf("%-8s bottom edge on %lld row(s), right edge on %lld column(s)\n", c.name,
+                    qsizetype(bottoms.size()), qsizetype(rights.size()));
+        char what[160];
+        std::snprintf(what, sizeof what, "%s's edges are not straight", c.name);
+        check(bottoms.size() == 1 && rights.size() == 1, what);
     }
     // The thickest strokes of the board's black glyphs hold a square of some 10 pixels at 1x.
     const int black = largestBlack(p.image, p.image.rect());
