@@ -334,11 +334,17 @@ void Form1::zoom()
     m_scale = factor;
     setProperty("zoom", m_scale); // for the style's marks and arrows
     m_origin = origin;
+    // Each edge at the zoom on its own: edges that meet in the layout meet at any factor, as the
+    // option buttons' bottoms and their panel's do, which sizes rounded apart from the places
+    // would leave a pixel out of their panel.
+    const auto at = [this](int x, int y) {
+        return m_origin + QPoint(qRound(x * m_scale), qRound(y * m_scale));
+    };
     for (const auto &[w, row] : m_placed) {
         const QRect place = row->place;
         w->setGeometry(
-            QRect(m_origin + QPoint(qRound(place.x() * m_scale), qRound(place.y() * m_scale)),
-                  place.size() * m_scale));
+            QRect(at(place.x(), place.y()),
+                  at(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1)));
         if (row->pt > 0)
             w->setFont(Face(row->pt, row->bold, m_scale));
         if (row->sizing == Sizing::ToCaption)
