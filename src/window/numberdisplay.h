@@ -7,7 +7,7 @@ class QComboBox;
 class QLineEdit;
 
 // A line edit scrolls its text to keep the cursor in view, and leaves it so: typed into a box a
-// few digits wide, a count of 12345 went on showing 345 after the box was left, and read as 345.
+// few digits wide, a count of 12345 would go on showing 345 once the box is left, and read as 345.
 // Here the text is drawn narrower, then smaller, where that lets all of it show, and whenever the
 // box is not being typed in it stands scrolled to its first digit. While it is typed in, the line
 // edit keeps the cursor in view as it always does.

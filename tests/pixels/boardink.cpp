@@ -10,8 +10,9 @@
 // It prints one line a fraction ("none" for a board without one) and exits 1 when the three do
 // not stand on one centre within 4 px.
 // boardink --whole SHOT.png reads a picture of the whole window at any scale: every control that
-// has a colour of its own fills its box with it, inside the picture, and nothing in the window is
-// a block of black larger than a stroke of the board's largest glyphs.
+// has a colour of its own fills its box with it, inside the picture, each panel's edges are
+// straight, and nothing in the window is a block of black larger than a stroke of the board's
+// largest glyphs.
 #include "../ink.h"
 
 #include <QImage>
