@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void buttonFacesAreTheirBackColours_data();
     void buttonFacesAreTheirBackColours();
     void comboBoxesTakeTheSystemColours();
+    void numberBoxesShowTheirNumbers_data();
+    void numberBoxesShowTheirNumbers();
     void paceListOpensOnItsText();
     void titleIsTheCaption();
     void firstFrameIsDrawnInTheEarlyBuffer();
@@ -110,6 +113,10 @@ private:
     void checkDrawn(const QImage &full, Slot slot);
     void checkFractions(const QImage &full, const QString &what);
     void runOneQuestion();
+    // The number box of that name showing number, typed into it as a user types it or set from
+    // the program, and the focus elsewhere: the pixels of its line, and the ink of its text.
+    QImage numberShowing(const QString &name, const QString &number, bool typed,
+                         Ink *ink = nullptr);
     // Sets up drills of one question of a kind, at pace 0, answers shown, no sound.
     QScopeGuard<std::function<void()>> drillsOfOne(int option);
 
@@ -694,6 +701,100 @@ void TestBoardPixels::comboBoxesTakeTheSystemColours()
         }
         QVERIFY2(green == 0, qPrintable(u"%1: %2 green pixels"_s.arg(name).arg(green)));
     }
+}
+
+QImage TestBoardPixels::numberShowing(const QString &name, const QString &number, bool typed,
+                                      Ink *ink)
+{
+    auto *combo = m_form->findChild<QComboBox *>(name);
+    QWidget *board = m_form->findChild<QWidget *>(u"Picture1"_s);
+    if (typed) {
+        combo->setFocus(Qt::TabFocusReason);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), number);
+        board->setFocus(Qt::TabFocusReason);
+    } else {
+        board->setFocus(Qt::TabFocusReason);
+        combo->setEditText(number);
+    }
+    const QImage pixels = shot().copy(box(combo->lineEdit()));
+    if (ink) {
+        // The text's pixels, its small glyphs' grey edges too.
+        *ink = Ink{};
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (qGray(pixels.pixel(x, y)) >= 160)
+                    continue;
+                ++ink->count;
+                ink->bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return pixels;
+}
+
+void TestBoardPixels::numberBoxesShowTheirNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("whole"); // else its beginning
+    QTest::newRow("count 10, typed") << u"Combo2"_s << u"10"_s << true << true;
+    QTest::newRow("count 100") << u"Combo2"_s << u"100"_s << false << true;
+    QTest::newRow("count 1234, typed") << u"Combo2"_s << u"1234"_s << true << true;
+    QTest::newRow("count 12345, typed") << u"Combo2"_s << u"12345"_s << true << true;
+    QTest::newRow("count 12345") << u"Combo2"_s << u"12345"_s << false << true;
+    QTest::newRow("count 31415926, typed") << u"Combo2"_s << u"31415926"_s << true << true;
+    QTest::newRow("count of 19 digits, typed")
+        << u"Combo2"_s << u"9223372036854775807"_s << true << false;
+    QTest::newRow("count of 19 digits")
+        << u"Combo2"_s << u"9223372036854775807"_s << false << false;
+    QTest::newRow("pace 0.125, typed") << u"Combo1"_s << u"0.125"_s << true << true;
+    QTest::newRow("pace 10., typed") << u"Combo1"_s << u"10."_s << true << true;
+}
+
+// However long the number, a box shows it from its first digit, and whole where it can: a count
+// box that shows only the last digits of 12345 reads as 345, a pace of 1.25 as .25.
+void TestBoardPixels::numberBoxesShowTheirNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(bool, typed);
+    QFETCH(bool, whole);
+    auto *combo = m_form->findChild<QComboBox *>(name);
+    // Typed, an entry of the list becomes the current one.
+    const QString text = combo->currentText();
+    const int index = combo->currentIndex();
+    const auto restore = qScopeGuard([&] {
+        combo->setCurrentIndex(index);
+        combo->setEditText(text);
+    });
+    // Another digit in place of one of its own.
+    const auto with = [&](qsizetype at) {
+        QString other = number;
+        other[at] = other[at] == u'8' ? u'1' : u'8';
+        return other;
+    };
+    Ink ink, firstAlone;
+    const QImage shown = numberShowing(name, number, typed, &ink);
+    QVERIFY(shown.save(u"number-%1-%2.png"_s.arg(name).arg(number.size())));
+    // Its first digit is drawn, and drawn where it stands alone in the box, not cut at the left.
+    QVERIFY2(numberShowing(name, with(0), typed) != shown, "the first digit is not shown");
+    numberShowing(name, number.left(1), typed, &firstAlone);
+    QVERIFY(ink.count > 0 && firstAlone.count > 0);
+    QVERIFY2(
+        std::abs(ink.bounds.left() - firstAlone.bounds.left()) <= 1,
+        qPrintable(u"the text begins at %1, its first digit alone at %2"_s.arg(ink.bounds.left())
+                       .arg(firstAlone.bounds.left())));
+    if (!whole)
+        return;
+    // Its last digit is drawn too, and the whole text as wide as its font sets it.
+    QVERIFY2(numberShowing(name, with(number.size() - 1), typed) != shown,
+             "the last digit is not shown");
+    numberShowing(name, number, typed);
+    const int set = QFontMetrics(combo->lineEdit()->font()).tightBoundingRect(number).width();
+    QVERIFY2(ink.bounds.width() >= set - 2,
+             qPrintable(u"%1 px of ink of a text %2 px wide"_s.arg(ink.bounds.width()).arg(set)));
 }
 
 void TestBoardPixels::paceListOpensOnItsText()

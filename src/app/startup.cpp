@@ -80,7 +80,7 @@ Startup &Startup::instance()
 std::unique_ptr<Form1> Startup::window(std::function<void()> beep)
 {
     auto ties = std::make_unique<DesktopTies>();
-    Form1::Parts parts{std::make_unique<SteadyClock>(), std::move(beep), {}};
+    Form1::Parts parts{std::make_unique<SteadyClock>(), std::move(beep), {}, m_smallScale.factor()};
     // The window's buffer, where it can be had before the first paint: made as the window is
     // built, its memory is taken while the controls are.
     if (BufferWarmUp::possible())

@@ -3,6 +3,7 @@
 
 #include "displaywatch.h"
 #include "platform/fontconfigwarmup.h"
+#include "platform/smallscalefactor.h"
 
 #include <QApplication>
 
@@ -57,6 +58,8 @@ private:
     };
 
     SoundEnvironment m_sound;
+    // Before the application: a scale factor that Qt would not draw at, for the window's zoom.
+    SmallScaleFactor m_smallScale;
     FontconfigWarmUp m_fonts;
     DisplayWatch m_watch;
     QApplication m_app;

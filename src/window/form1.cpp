@@ -5,6 +5,7 @@
 #include "announcer.h"
 #include "boardview.h"
 #include "layout.h"
+#include "numberdisplay.h"
 #include "palettes.h"
 #include "presenterkeys.h"
 #include "run/drillrun.h"
@@ -65,9 +66,11 @@ Form1::Form1(Parts parts, QWidget *parent)
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"比例と反比例　by Mirabo"_s);
-    // The layout's size at 1x; a larger window, maximised or full screen, zooms it to fit.
-    resize(Design);
-    setMinimumSize(Design / 2);
+    // The layout's size at 1x, or at the zoom asked for; a larger window, maximised or full
+    // screen, zooms it to fit.
+    const QSize opening = Design * parts.openingZoom;
+    resize(opening);
+    setMinimumSize(opening / 2);
     setFont(Face(12, false));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
@@ -190,6 +193,8 @@ QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
     // the arrow keys step from it.
     combo->setCurrentIndex(combo->findText(row.caption.toString()));
     combo->setEditText(row.caption.toString());
+    // Its number from the first digit, whole where it can be.
+    new NumberDisplay(combo);
     return combo;
 }
 
@@ -329,11 +334,17 @@ void Form1::zoom()
     m_scale = factor;
     setProperty("zoom", m_scale); // for the style's marks and arrows
     m_origin = origin;
+    // Each edge at the zoom on its own: edges that meet in the layout meet at any factor, as the
+    // option buttons' bottoms and their panel's do, which sizes rounded apart from the places
+    // would leave a pixel out of their panel.
+    const auto at = [this](int x, int y) {
+        return m_origin + QPoint(qRound(x * m_scale), qRound(y * m_scale));
+    };
     for (const auto &[w, row] : m_placed) {
         const QRect place = row->place;
         w->setGeometry(
-            QRect(m_origin + QPoint(qRound(place.x() * m_scale), qRound(place.y() * m_scale)),
-                  place.size() * m_scale));
+            QRect(at(place.x(), place.y()),
+                  at(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1)));
         if (row->pt > 0)
             w->setFont(Face(row->pt, row->bold, m_scale));
         if (row->sizing == Sizing::ToCaption)

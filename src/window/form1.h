@@ -31,11 +31,13 @@ class Form1 : public QWidget, public Controls {
 public:
     // What the program hands the window as it is built: the drill's clock, the cue (without one
     // the window uses the platform's beep), and, where the platform has a native window before the
-    // first paint, what is to be done with it before the controls are built.
+    // first paint, what is to be done with it before the controls are built; and the zoom it
+    // opens at, where the desktop asks for a smaller window than Qt can draw.
     struct Parts {
         std::unique_ptr<Clock> clock;
         std::function<void()> beep;
         std::function<void(QWidget &)> nativeWindowMade;
+        double openingZoom = 1;
     };
     explicit Form1(Parts parts, QWidget *parent = nullptr);
     ~Form1() override;

@@ -9,9 +9,14 @@
 // answer's in red: each numerator's and denominator's ink against its bar's, in window pixels.
 // It prints one line a fraction ("none" for a board without one) and exits 1 when the three do
 // not stand on one centre within 4 px.
+// boardink --whole SHOT.png reads a picture of the whole window at any scale: every control that
+// has a colour of its own fills its box with it, inside the picture, each panel's edges are
+// straight, and nothing in the window is a block of black larger than a stroke of the board's
+// largest glyphs.
 #include "../ink.h"
 
 #include <QImage>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -212,12 +217,110 @@ double differingShare(const QImage &a, const QImage &b)
     return double(differ) / (double(a.width()) * a.height());
 }
 
+// The side of the largest square of black in box, in device pixels: a caption's strokes are
+// narrow, a part of the window left unpainted is a block.
+int largestBlack(const QImage &image, QRect box)
+{
+    box &= image.rect();
+    std::vector<int> above(std::size_t(box.width()) + 1, 0), row(above.size(), 0);
+    int largest = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const auto i = std::size_t(x - box.left()) + 1;
+            row[i] = IsInk(image.pixel(x, y), Black, 32)
+                         ? std::min({above[i], above[i - 1], row[i - 1]}) + 1
+                         : 0;
+            largest = std::max(largest, row[i]);
+        }
+        std::swap(above, row);
+    }
+    return largest;
+}
+
+// A control of the window that is painted in a colour of its own, in window pixels of the layout.
+struct Control {
+    const char *name;
+    QRect box;
+    QColor colour;
+};
+
+// The window's share of a box in colour c: the whole box counts, inside the picture or not.
+double shareOf(const Picture &p, QRect box, QColor c)
+{
+    const int area = box.width() * box.height();
+    return area > 0 ? double(InkIn(p.image, box, c).count) / area : 0;
+}
+
+int whole(const Picture &p)
+{
+    const Control controls[] = {
+        {"Label1", {16, 16, 140, 48}, QColor(0, 255, 0)},
+        {"Command2", {1008, 16, 73, 49}, QColor(128, 255, 255)},
+        {"Picture1", {16, 80, 1073, 385}, BoardYellow},
+        {"Shape2", {16, 488, 193, 97}, QColor(128, 255, 255)},
+        {"Shape3", {216, 488, 193, 97}, QColor(128, 255, 255)},
+        {"Shape1", {416, 488, 193, 97}, QColor(128, 255, 255)},
+        {"Command3", {624, 552, 113, 33}, QColor(255, 192, 128)},
+        {"Command1", {752, 488, 113, 97}, QColor(255, 128, 0)},
+        {"Combo1", {1024, 512, 65, 27}, QColor(255, 255, 255)},
+        {"Combo2", {1024, 552, 65, 27}, QColor(255, 255, 255)},
+    };
+    // Around its caption and marks, most of a control shows its colour; a couple of pixels in
+    // from each side, as borders and frames are drawn in colours of their own.
+    constexpr double Share = 0.7;
+    const int in = int(std::lround(2 * p.scale));
+    for (const Control &c : controls) {
+        const QRect box = p.windowBox(c.box.x(), c.box.y(), c.box.width(), c.box.height())
+                              .adjusted(in, in, -in, -in);
+        const double share = shareOf(p, box, c.colour);
+        std::printf("%-8s %5.1f %% of its box in its colour\n", c.name, 100 * share);
+        char what[160];
+        std::snprintf(what, sizeof what, "%s is cut or not drawn in its box", c.name);
+        check(p.image.rect().contains(box) && share >= Share, what);
+    }
+    // A panel holds its option buttons inside its border: its bottom and right edges are straight,
+    // with no button standing out of them by a pixel.
+    const QColor green(0, 128, 0);
+    for (const Control &c : controls) {
+        if (std::strncmp(c.name, "Shape", 5) != 0)
+            continue;
+        const QRect box = p.windowBox(c.box.x(), c.box.y(), c.box.width(), c.box.height());
+        // The last pixel that is not the window's green, looking in from a few pixels outside.
+        const auto edge = [&](QPoint from, QPoint step) {
+            QPoint at = from;
+            for (int k = 0;
+                 k < 8 && p.image.rect().contains(at) && IsInk(p.image.pixel(at), green, 8); ++k)
+                at -= step;
+            return at;
+        };
+        const int reach = int(std::lround(4 * p.scale)) + 2;
+        QSet<int> bottoms, rights;
+        for (int x = box.left() + reach; x <= box.right() - reach; ++x)
+            bottoms.insert(edge(QPoint(x, box.bottom() + 3), QPoint(0, 1)).y());
+        for (int y = box.top() + reach; y <= box.bottom() - reach; ++y)
+            rights.insert(edge(QPoint(box.right() + 3, y), QPoint(1, 0)).x());
+        std::printf("%-8s bottom edge on %lld row(s), right edge on %lld column(s)\n", c.name,
+                    qsizetype(bottoms.size()), qsizetype(rights.size()));
+        char what[160];
+        std::snprintf(what, sizeof what, "%s's edges are not straight", c.name);
+        check(bottoms.size() == 1 && rights.size() == 1, what);
+    }
+    // The thickest strokes of the board's black glyphs hold a square of some 10 pixels at 1x.
+    const int black = largestBlack(p.image, p.image.rect());
+    std::printf("largest block of black: %d px square, %.1f px of the layout\n", black,
+                black / p.scale);
+    check(black <= 16 * p.scale + 2, "a block of black stands in the window");
+    std::printf("%s\n", faults ? "FAILED" : "whole");
+    return faults ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const bool fractions = argc == 3 && std::strcmp(argv[1], "--fractions") == 0;
-    if (fractions) {
+    const bool wholeWindow = argc == 3 && std::strcmp(argv[1], "--whole") == 0;
+    if (fractions || wholeWindow) {
         ++argv;
         --argc;
     }
@@ -244,7 +347,7 @@ int main(int argc, char *argv[])
     p.scale = std::min(p.image.width() / 1108.0, p.image.height() / 598.0);
     p.origin = QPoint((p.image.width() - int(std::lround(1108 * p.scale))) / 2,
                       (p.image.height() - int(std::lround(598 * p.scale))) / 2);
-    if (!counting && !fractions)
+    if (!counting && !fractions && !wholeWindow)
         std::printf("%s: %dx%d, %.2fx, layout at %d,%d\n", argv[1], p.image.width(),
                     p.image.height(), p.scale, p.origin.x(), p.origin.y());
     // The board's inner area begins where its yellow does, inside its border.
@@ -261,6 +364,9 @@ int main(int argc, char *argv[])
             InkIn(p.image, p.windowBox(n(2), n(3), n(4), n(5)), QColor(n(6), n(7), n(8))).count);
         return 0;
     }
+
+    if (wholeWindow)
+        return whole(p);
 
     if (fractions) {
         // The question's line and its fraction above the prompt; the answer's, in red, on the
