@@ -1,10 +1,15 @@
-// The question kinds: each row's presets, and the mixed kinds' coin and per-question presets.
+// The question kinds: each kind's names and the questions its option button asks, each row's
+// presets, and the mixed kinds' coin and per-question presets.
+#include "boardcheck.h"
 #include "rig.h"
 #include "run/drillrun.h"
 #include "run/modetable.h"
 #include "tables/inversetables.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +67,10 @@ Q_DECLARE_METATYPE(Presets)
 class TestModeTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void rowsAreTestedInTheirOrder();
+    void eachNameAsksItsKind_data();
+    void eachNameAsksItsKind();
+    void lookupsFindOneKindOrNone_data();
+    void lookupsFindOneKindOrNone();
     void rowPresets_data();
     void rowPresets();
     void coinChoosesSide_data();
@@ -71,12 +79,119 @@ private Q_SLOTS:
     void mixedQuestionLooksLikeItsSide();
 };
 
-void TestModeTable::rowsAreTestedInTheirOrder()
+void TestModeTable::eachNameAsksItsKind_data()
 {
-    QList<int> order;
-    for (const ModeRow &row : ModeTable())
-        order << row.option;
-    QCOMPARE(order, (QList<int>{0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8}));
+    // What --worksheet list shows, and what a person reads on the board of each kind: a mixed
+    // kind asks both sides; an f kind keeps its formula for the whole run, an R kind draws one
+    // for every question.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QList<Kind>>("asks");
+    QTest::addColumn<bool>("oneFormula");
+    const auto row = [](const char *name, const QString &japanese, QList<Kind> asks,
+                        bool oneFormula = false) {
+        QTest::newRow(name) << QString::fromLatin1(name) << japanese << asks << oneFormula;
+    };
+    row("constant-direct", u"比例・比例定数"_s, {Kind::ConstantDirect});
+    row("formula-direct", u"比例・式"_s, {Kind::FormulaDirect});
+    row("yvalue-r-direct", u"比例・ｙの値R"_s, {Kind::YValueRDirect});
+    row("yvalue-f-direct", u"比例・ｙの値f"_s, {Kind::YValueFDirect}, true);
+    row("constant-inverse", u"反比例・比例定数"_s, {Kind::ConstantInverse});
+    row("formula-inverse", u"反比例・式"_s, {Kind::FormulaInverse});
+    row("yvalue-r-inverse", u"反比例・ｙの値R"_s, {Kind::YValueRInverse});
+    row("yvalue-f-inverse", u"反比例・ｙの値f"_s, {Kind::YValueFInverse}, true);
+    row("constant-mixed", u"比例と反比例・比例定数"_s,
+        {Kind::ConstantDirect, Kind::ConstantInverse});
+    row("formula-mixed", u"比例と反比例・式"_s, {Kind::FormulaDirect, Kind::FormulaInverse});
+    row("yvalue-r-mixed", u"比例と反比例・ｙの値R"_s, {Kind::YValueRDirect, Kind::YValueRInverse});
+}
+
+void TestModeTable::eachNameAsksItsKind()
+{
+    // The name, the Japanese name, the option button and the mode table's row of a kind are
+    // one: a drill started from the kind's button asks the questions its names promise.
+    QFETCH(QString, name);
+    QFETCH(QString, japanese);
+    QFETCH(QList<Kind>, asks);
+    QFETCH(bool, oneFormula);
+    const KindRow *kind = kindNamed(name);
+    QVERIFY(kind);
+    QCOMPARE(kind->name.toString(), name);
+    QCOMPARE(kind->japanese.toString(), japanese);
+
+    Rig rig;
+    FillInverseTables(rig.drill);
+    SeededRandom random(27);
+    rig.fallback = [&] { return random(); };
+    rig.controls.option = kind->option;
+    rig.controls.combo2 = u"40"_s;
+    rig.controls.check1 = 1;
+    QStringList errors;
+    QList<Kind> seen;
+    QStringList formulas;
+    int waits = 0;
+    // A question's last wait, its fourth, begins with its answer on the board.
+    rig.drill.runs.setWaitObserver(
+        [&](int32_t) {
+            if (++waits % 4 != 0)
+                return;
+            formulas << rig.drill.board.caption(Slot::Label2_0);
+            for (const Kind side : asks) {
+                const Question q = ReadQuestion(side, rig.drill.board, true);
+                if (q.error.isEmpty()) {
+                    seen << side;
+                    return;
+                }
+                errors << u"question %1 as kind %2: %3"_s.arg(rig.drill.QuestionNo)
+                              .arg(int(side))
+                              .arg(q.error);
+            }
+        },
+        nullptr);
+    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.clock.runUntilIdle();
+    QCOMPARE(formulas.size(), 40);
+    QVERIFY2(seen.size() == 40, qPrintable(errors.mid(0, 4).join(u'\n')));
+    for (const Kind side : asks)
+        QVERIFY2(seen.contains(side), qPrintable(u"kind %1 never asked"_s.arg(int(side))));
+    QCOMPARE(formulas.count(formulas.first()) == formulas.size(), oneFormula);
+}
+
+void TestModeTable::lookupsFindOneKindOrNone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("found");
+    for (const KindRow &kind : questionKinds())
+        QTest::newRow(kind.name.toLatin1().constData())
+            << kind.name.toString() << kind.option << true;
+    QTest::newRow("empty, below the first button") << QString() << -1 << false;
+    QTest::newRow("in capitals, past the last button") << u"CONSTANT-DIRECT"_s << 11 << false;
+    QTest::newRow("with a space, far past") << u"formula-direct "_s << 1000 << false;
+    QTest::newRow("the list, the lowest") << u"list"_s << std::numeric_limits<int>::min() << false;
+}
+
+void TestModeTable::lookupsFindOneKindOrNone()
+{
+    // A name and an option button each lead to the one row that holds them, and every option
+    // button from 0 to 10 has a kind; anything else finds none.
+    QFETCH(QString, name);
+    QFETCH(int, option);
+    QFETCH(bool, found);
+    const KindRow *byName = kindNamed(name);
+    const KindRow *byOption = kindOfOption(option);
+    QCOMPARE(byName != nullptr, found);
+    QCOMPARE(byOption != nullptr, found);
+    QCOMPARE(byName, byOption);
+    if (found) {
+        QCOMPARE(byName->name.toString(), name);
+        QCOMPARE(byName->option, option);
+    }
+    QList<int> options;
+    for (const KindRow &kind : questionKinds())
+        options << kind.option;
+    std::sort(options.begin(), options.end());
+    QCOMPARE(options, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 void TestModeTable::rowPresets_data()

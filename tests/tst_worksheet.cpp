@@ -1,9 +1,9 @@
 // The worksheet: its questions are those of a drill run with the same seed, and its PDF holds
 // them as text in the board's face, laid out within the margins with fractions on their bars.
-#include "print/sheetkind.h"
 #include "print/worksheet.h"
 #include "rig.h"
 #include "run/drillrun.h"
+#include "run/questionkind.h"
 #include "tables/inversetables.h"
 #include "typeset/face.h"
 
@@ -135,9 +135,9 @@ bool writePdf(const Worksheet &sheet, const QString &path)
     return file.open(QIODevice::WriteOnly) && sheet.writePdf(file);
 }
 
-const SheetKind *kindNamed(const QByteArray &name)
+const KindRow *kindNamed(const QByteArray &name)
 {
-    return FindSheetKind(QString::fromLatin1(name));
+    return kindNamed(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -159,7 +159,7 @@ void TestWorksheet::questionsAreTheDrillRunsOfTheSameSeed_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<uint>("seed");
-    for (const SheetKind &kind : SheetKinds()) {
+    for (const KindRow &kind : questionKinds()) {
         for (const uint seed : {1u, 4242u, 999999u}) {
             const QByteArray name = kind.name.toLatin1();
             QTest::addRow("%s, seed %u", name.constData(), seed) << name << seed;
@@ -203,7 +203,7 @@ void TestWorksheet::questionsAreTheDrillRunsOfTheSameSeed()
 void TestWorksheet::pagesHoldTheQuestionsAndTheAnswersApart_data()
 {
     QTest::addColumn<QByteArray>("kind");
-    for (const SheetKind &kind : SheetKinds())
+    for (const KindRow &kind : questionKinds())
         QTest::newRow(kind.name.toLatin1().constData()) << kind.name.toLatin1();
 }
 
@@ -279,7 +279,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<Paper>("paper");
     for (const Paper paper : {Paper::A4, Paper::B4, Paper::B5, Paper::A3}) {
-        for (const SheetKind &kind : SheetKinds()) {
+        for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
             QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
                 << name << paper;
@@ -440,7 +440,7 @@ void TestWorksheet::answersStandClearOfTheInkBeforeThemWithinTheirBoards_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<int>("negativeFractions");
-    for (const SheetKind &kind : SheetKinds()) {
+    for (const KindRow &kind : questionKinds()) {
         const QByteArray name = kind.name.toLatin1();
         // The constants of 反比例 are whole: its sheets hold no fraction.
         QTest::newRow(name.constData()) << name << (name == "constant-inverse" ? 0 : 3);

@@ -192,7 +192,7 @@ void TestWorksheetDialog::aPrinterGetsEveryPage()
     printer.setOutputFileName(path);
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     WorksheetSettings settings;
-    settings.kind = FindSheetKind(u"constant-mixed");
+    settings.kind = kindNamed(u"constant-mixed");
     settings.count = 30;
     settings.paper = Paper::A3;
     settings.seed = 99;

@@ -7,8 +7,8 @@
 
 #include "print/paper.h"
 #include "print/sheetfile.h"
-#include "print/sheetkind.h"
 #include "print/worksheet.h"
+#include "run/questionkind.h"
 #include "typeset/face.h"
 
 #include <QBuffer>
@@ -38,7 +38,7 @@ int fail(const QString &why)
 QString kindNames()
 {
     QStringList names;
-    for (const SheetKind &kind : SheetKinds())
+    for (const KindRow &kind : questionKinds())
         names << kind.name.toString();
     return names.join(u", "_s);
 }
@@ -192,13 +192,13 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
 
     const QString kindName = parser.value(worksheet);
     if (kindName == u"list"_s) {
-        for (const SheetKind &kind : SheetKinds())
+        for (const KindRow &kind : questionKinds())
             PrintLine(stdout, kind.name % u'\t' % kind.japanese);
         return 0;
     }
 
     WorksheetSettings settings;
-    settings.kind = FindSheetKind(kindName);
+    settings.kind = kindNamed(kindName);
     if (!settings.kind)
         return fail(say(u"知らない種類です: "_s, u"unknown kind: "_s) % kindName %
                     say(u"（種類: "_s, u" (kinds: "_s) % kindNames() % say(u"）"_s, u")"_s));

@@ -3,7 +3,7 @@
 
 #include "paper.h"
 #include "paperboard.h"
-#include "sheetkind.h"
+#include "run/questionkind.h"
 #include "sheetquestions.h"
 
 #include <QPageLayout>
@@ -17,7 +17,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 struct WorksheetSettings {
-    const SheetKind *kind = nullptr;
+    const KindRow *kind = nullptr;
     int count = 20;
     Paper paper = Paper::A4;
     bool answers = true;

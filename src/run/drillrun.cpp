@@ -32,7 +32,7 @@ Task DrillRun(Drill &d)
 
     const ModeRow *row = nullptr;
     for (const ModeRow &candidate : ModeTable()) {
-        if (d.controls().Option1(candidate.option)) {
+        if (d.controls().Option1(optionOf(candidate.kind))) {
             row = &candidate;
             break;
         }

@@ -7,6 +7,7 @@
 #include "questions/places.h"
 #include "questions/questions.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -107,19 +108,29 @@ Task AskYValueRMixed(Drill &d)
     }
 }
 
-const std::array Rows{
-    ModeRow{0, showAbout, AskConstantDirect},
-    ModeRow{3, constantInversePresets, AskConstantInverse},
-    ModeRow{6, showAbout, AskConstantMixed},
-    ModeRow{1, formulaDirectPresets, AskFormulaDirect},
-    ModeRow{4, formulaInversePresets, AskFormulaInverse},
-    ModeRow{7, formulaMixedPresets, AskFormulaMixed},
-    ModeRow{2, showAbout, AskYValueRDirect},
-    ModeRow{9, showAbout, AskYValueFDirect},
-    ModeRow{5, inverseYValuePresets, AskYValueRInverse},
-    ModeRow{10, inverseYValuePresets, AskYValueFInverse},
-    ModeRow{8, showAbout, AskYValueRMixed},
+constexpr std::array Rows{
+    ModeRow{QuestionKind::ConstantDirect, showAbout, AskConstantDirect},
+    ModeRow{QuestionKind::ConstantInverse, constantInversePresets, AskConstantInverse},
+    ModeRow{QuestionKind::ConstantMixed, showAbout, AskConstantMixed},
+    ModeRow{QuestionKind::FormulaDirect, formulaDirectPresets, AskFormulaDirect},
+    ModeRow{QuestionKind::FormulaInverse, formulaInversePresets, AskFormulaInverse},
+    ModeRow{QuestionKind::FormulaMixed, formulaMixedPresets, AskFormulaMixed},
+    ModeRow{QuestionKind::YValueRDirect, showAbout, AskYValueRDirect},
+    ModeRow{QuestionKind::YValueFDirect, showAbout, AskYValueFDirect},
+    ModeRow{QuestionKind::YValueRInverse, inverseYValuePresets, AskYValueRInverse},
+    ModeRow{QuestionKind::YValueFInverse, inverseYValuePresets, AskYValueFInverse},
+    ModeRow{QuestionKind::YValueRMixed, showAbout, AskYValueRMixed},
 };
+
+// One row a kind: DrillRun would otherwise never run a kind, or run it by the first of two rows.
+consteval bool oneRowAKind()
+{
+    std::array<int, KindTable.size()> rows{};
+    for (const ModeRow &row : Rows)
+        ++rows[std::size_t(row.kind)];
+    return std::ranges::all_of(rows, [](int n) { return n == 1; });
+}
+static_assert(oneRowAKind(), "every question kind has one row");
 
 } // namespace
 

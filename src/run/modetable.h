@@ -1,14 +1,15 @@
-// Which question kind each option button runs, and how the board is set up for it.
+// What each question kind runs: the board's presets and its question.
 #pragma once
 
 #include "core/task.h"
+#include "questionkind.h"
 
 #include <span>
 
 class Drill;
 
 struct ModeRow {
-    int option;                 // index of its Option1 button
+    QuestionKind kind;          // run when the kind's option button is selected
     void (*presets)(Drill &d);  // applied once, before the first question
     Task (*question)(Drill &d); // one question, with a mixed kind's coin and presets
 };

@@ -34,7 +34,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
 
     m_kind = new QComboBox(this);
     m_kind->setObjectName(u"kind"_s);
-    for (const SheetKind &kind : SheetKinds())
+    for (const KindRow &kind : questionKinds())
         m_kind->addItem(kind.japanese.toString(), kind.option);
     m_kind->setCurrentIndex(std::max(0, m_kind->findData(option)));
 
@@ -95,7 +95,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
 WorksheetSettings WorksheetDialog::settings() const
 {
     WorksheetSettings s;
-    s.kind = SheetKindOfOption(m_kind->currentData().toInt());
+    s.kind = kindOfOption(m_kind->currentData().toInt());
     s.count = m_count->value();
     s.paper = Paper(m_paper->currentData().toInt());
     s.answers = m_answers->isChecked();
@@ -153,7 +153,7 @@ namespace {
 void openDialog(QWidget *window, const Controls &controls)
 {
     int option = 0;
-    for (const SheetKind &kind : SheetKinds()) {
+    for (const KindRow &kind : questionKinds()) {
         if (controls.Option1(kind.option)) {
             option = kind.option;
             break;
