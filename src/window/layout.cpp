@@ -1,6 +1,8 @@
 // Every control of the window: kind, caption, place, colours and font.
 #include "layout.h"
 
+#include "run/questionkind.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +14,7 @@ namespace {
 using K = ControlKind;
 using S = Sizing;
 using R = Role;
+using Q = QuestionKind;
 
 constexpr QColor none;
 constexpr QColor panel(128, 255, 255);
@@ -20,6 +23,12 @@ constexpr QColor white(255, 255, 255);
 constexpr QColor blue(0, 0, 255);
 constexpr QColor boardYellow(255, 255, 128);
 constexpr QColor red(255, 0, 0);
+
+// An option button of a question kind: its index is the kind's, its face the panel's colour.
+constexpr ControlRow option(QStringView name, QuestionKind kind, QStringView caption, QRect place)
+{
+    return {name, K::Option, R::Kind, optionOf(kind), caption, place, panel, none, 12};
+}
 
 constexpr auto Window = std::to_array<ControlRow>({
     {u"Shape3", K::Shape, R::None, 0, u"", {216, 488, 193, 97}, panel, QColor(192, 255, 255)},
@@ -103,30 +112,31 @@ constexpr auto Window = std::to_array<ControlRow>({
      12},
     {u"Combo1", K::Combo, R::Pace, 0, u"1.0", {1024, 512, 65, 27}, none, none, 14.25},
     {u"Combo2", K::Combo, R::Count, 0, u"10", {1024, 552, 65, 27}, none, none, 14.25},
-    {u"Option1_0", K::Option, R::Kind, 0, u"比例定数", {32, 520, 97, 33}, panel, none, 12},
-    {u"Option1_1", K::Option, R::Kind, 1, u"式", {128, 520, 49, 33}, panel, none, 12},
-    {u"Option1_2", K::Option, R::Kind, 2, u"ｙの値R", {128, 552, 73, 33}, panel, none, 12},
-    {u"Option1_3", K::Option, R::Kind, 3, u"比例定数", {232, 520, 97, 33}, panel, none, 12},
-    {u"Option1_4", K::Option, R::Kind, 4, u"式", {328, 520, 41, 33}, panel, none, 12},
-    {u"Option1_5", K::Option, R::Kind, 5, u"ｙの値R", {328, 552, 73, 33}, panel, none, 12},
-    {u"Option1_6", K::Option, R::Kind, 6, u"比例定数", {432, 520, 97, 33}, panel, none, 12},
-    {u"Option1_7", K::Option, R::Kind, 7, u"式", {528, 520, 73, 33}, panel, none, 12},
-    {u"Option1_8", K::Option, R::Kind, 8, u"ｙの値R", {528, 552, 73, 33}, panel, none, 12},
-    {u"Option1_9", K::Option, R::Kind, 9, u"ｙの値f", {32, 552, 89, 33}, panel, none, 12},
-    {u"Option1_10", K::Option, R::Kind, 10, u"ｙの値f", {232, 552, 89, 33}, panel, none, 12},
+    option(u"Option1_0", Q::ConstantDirect, u"比例定数", {32, 520, 97, 33}),
+    option(u"Option1_1", Q::FormulaDirect, u"式", {128, 520, 49, 33}),
+    option(u"Option1_2", Q::YValueRDirect, u"ｙの値R", {128, 552, 73, 33}),
+    option(u"Option1_3", Q::ConstantInverse, u"比例定数", {232, 520, 97, 33}),
+    option(u"Option1_4", Q::FormulaInverse, u"式", {328, 520, 41, 33}),
+    option(u"Option1_5", Q::YValueRInverse, u"ｙの値R", {328, 552, 73, 33}),
+    option(u"Option1_6", Q::ConstantMixed, u"比例定数", {432, 520, 97, 33}),
+    option(u"Option1_7", Q::FormulaMixed, u"式", {528, 520, 73, 33}),
+    option(u"Option1_8", Q::YValueRMixed, u"ｙの値R", {528, 552, 73, 33}),
+    option(u"Option1_9", Q::YValueFDirect, u"ｙの値f", {32, 552, 89, 33}),
+    option(u"Option1_10", Q::YValueFInverse, u"ｙの値f", {232, 552, 89, 33}),
     {u"Check1", K::Check, R::Answers, 0, u"答えあり", {880, 520, 89, 17}, green, white, 12},
     {u"Check2", K::Check, R::Mute, 0, u"音なし", {880, 552, 81, 15}, green, white, 12},
 });
 static_assert(Window.size() == 29, "the window has 29 controls besides the board's labels");
 
-// Each question kind has one option button, Option1(0) to Option1(10), and each role one control.
+// Each question kind has one option button, and each role one control.
 consteval bool rolesAreWhole()
 {
-    std::array<int, 11> kinds{};
+    std::array<int, KindTable.size()> kinds{};
     std::array<int, 12> roles{};
     for (const ControlRow &row : Window) {
         if (row.role == Role::Kind) {
-            if (row.kind != ControlKind::Option || row.index < 0 || row.index >= 11)
+            if (row.kind != ControlKind::Option || row.index < 0 ||
+                std::size_t(row.index) >= kinds.size())
                 return false;
             ++kinds[std::size_t(row.index)];
         } else if (row.role != Role::None) {
@@ -194,6 +204,60 @@ consteval bool tabsAreTheFocusable()
     return focusable == Tabs.size();
 }
 static_assert(tabsAreTheFocusable(), "the tab order holds every control that takes the focus once");
+
+constexpr bool inside(const QRect &inner, const QRect &outer)
+{
+    return inner.left() >= outer.left() && inner.right() <= outer.right() &&
+           inner.top() >= outer.top() && inner.bottom() <= outer.bottom();
+}
+
+// The option button of a kind is named after its index, and says the kind's Japanese name as
+// the window shows it: the heading of the panel the button stands on, "・", the caption.
+consteval bool optionsSayTheirKinds()
+{
+    for (const ControlRow &row : Window) {
+        if (row.role != Role::Kind)
+            continue;
+        const KindRow *kind = nullptr;
+        for (const KindRow &k : KindTable) {
+            if (k.option == row.index)
+                kind = &k;
+        }
+        if (!kind)
+            return false;
+        const QStringView prefix = u"Option1_";
+        const QStringView digits = row.name.sliced(std::min(prefix.size(), row.name.size()));
+        int index = digits.isEmpty() ? -1 : 0;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const char16_t c = digits[i].unicode();
+            index = c >= u'0' && c <= u'9' && index >= 0 ? index * 10 + (c - u'0') : -1;
+        }
+        if (!same(row.name.first(row.name.size() - digits.size()), prefix) || index != row.index)
+            return false;
+        const QRect *onPanel = nullptr;
+        for (const ControlRow &shape : Window) {
+            if (shape.kind == K::Shape && inside(row.place, shape.place))
+                onPanel = &shape.place;
+        }
+        if (!onPanel)
+            return false;
+        int headings = 0;
+        for (const ControlRow &heading : Window) {
+            const qsizetype n = heading.caption.size();
+            if (heading.kind == K::Label && inside(heading.place, *onPanel)) {
+                ++headings;
+                if (kind->japanese.size() != n + 1 + row.caption.size() ||
+                    !same(kind->japanese.first(n), heading.caption) || kind->japanese[n] != u'・' ||
+                    !same(kind->japanese.sliced(n + 1), row.caption))
+                    return false;
+            }
+        }
+        if (headings != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(optionsSayTheirKinds(), "each option button says its kind's name, on its panel");
 
 } // namespace
 
