@@ -2,6 +2,7 @@
 // and colour, each stacked fraction over its bar, the faces of the buttons, the title.
 #include "ink.h"
 #include "questions/places.h"
+#include "run/questionkind.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
 #include "window/layout.h"
@@ -514,8 +515,8 @@ void TestBoardPixels::answerStandsClear()
 void TestBoardPixels::fractionsShareOneCentre_data()
 {
     QTest::addColumn<int>("option");
-    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8})
-        QTest::addRow("Option1(%d)", option) << option;
+    for (const KindRow &kind : questionKinds())
+        QTest::addRow("Option1(%d)", kind.option) << kind.option;
 }
 
 // Fifty boards with a fraction of each kind, each a question of its own: numerator, bar and

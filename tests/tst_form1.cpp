@@ -3,6 +3,7 @@
 #include "boardcheck.h"
 #include "platform/fontconfigwarmup.h"
 #include "rig.h"
+#include "run/questionkind.h"
 #include "typeset/face.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
@@ -514,8 +515,8 @@ void TestForm1::startClickRunsDrillToItsEnd()
 void TestForm1::everyOptionRunsThroughTheWindow_data()
 {
     QTest::addColumn<int>("option");
-    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8})
-        QTest::addRow("Option1(%d)", option) << option;
+    for (const KindRow &kind : questionKinds())
+        QTest::addRow("Option1(%d)", kind.option) << kind.option;
 }
 
 void TestForm1::everyOptionRunsThroughTheWindow()

@@ -3,6 +3,7 @@
 #include "boardcheck.h"
 #include "rig.h"
 #include "run/drillrun.h"
+#include "run/questionkind.h"
 #include "tables/inversetables.h"
 
 #include <QTest>
@@ -90,7 +91,8 @@ void TestProperties::everyQuestionReadsRight_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<bool>("answers");
-    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8}) {
+    for (const KindRow &kind : questionKinds()) {
+        const int option = kind.option;
         QTest::addRow("option %d, answers", option) << option << true;
         QTest::addRow("option %d, no answers", option) << option << false;
     }

@@ -4,6 +4,7 @@
 #include "boardcheck.h"
 #include "rig.h"
 #include "run/drillrun.h"
+#include "run/questionkind.h"
 #include "tables/inversetables.h"
 
 #include <QTest>
@@ -207,7 +208,8 @@ void TestSoak::hundredThousandQuestions()
 void TestSoak::quitAtEveryWaitOfEveryKind()
 {
     // Under the sanitisers this shows that destroying a run at any wait frees every frame.
-    for (int option : {0, 3, 6, 1, 4, 7, 2, 9, 5, 10, 8}) {
+    for (const KindRow &kind : questionKinds()) {
+        const int option = kind.option;
         for (int quitAt = 1; quitAt <= 12; ++quitAt) {
             Rig rig;
             FillInverseTables(rig.drill);
