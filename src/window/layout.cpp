@@ -218,13 +218,16 @@ consteval bool optionsSayTheirKinds()
     for (const ControlRow &row : Window) {
         if (row.role != Role::Kind)
             continue;
-        const KindRow *kind = nullptr;
-        for (const KindRow &k : KindTable) {
-            if (k.option == row.index)
-                kind = &k;
+        // Indices, not pointers: a sanitised build cannot compare a pointer to a constant with
+        // null in a constant expression.
+        std::size_t kind = KindTable.size();
+        for (std::size_t k = 0; k < KindTable.size(); ++k) {
+            if (KindTable[k].option == row.index)
+                kind = k;
         }
-        if (!kind)
+        if (kind == KindTable.size())
             return false;
+        const QStringView japanese = KindTable[kind].japanese;
         const QStringView prefix = u"Option1_";
         const QStringView digits = row.name.sliced(std::min(prefix.size(), row.name.size()));
         int index = digits.isEmpty() ? -1 : 0;
@@ -234,21 +237,21 @@ consteval bool optionsSayTheirKinds()
         }
         if (!same(row.name.first(row.name.size() - digits.size()), prefix) || index != row.index)
             return false;
-        const QRect *onPanel = nullptr;
-        for (const ControlRow &shape : Window) {
-            if (shape.kind == K::Shape && inside(row.place, shape.place))
-                onPanel = &shape.place;
+        std::size_t onPanel = Window.size();
+        for (std::size_t i = 0; i < Window.size(); ++i) {
+            if (Window[i].kind == K::Shape && inside(row.place, Window[i].place))
+                onPanel = i;
         }
-        if (!onPanel)
+        if (onPanel == Window.size())
             return false;
         int headings = 0;
         for (const ControlRow &heading : Window) {
             const qsizetype n = heading.caption.size();
-            if (heading.kind == K::Label && inside(heading.place, *onPanel)) {
+            if (heading.kind == K::Label && inside(heading.place, Window[onPanel].place)) {
                 ++headings;
-                if (kind->japanese.size() != n + 1 + row.caption.size() ||
-                    !same(kind->japanese.first(n), heading.caption) || kind->japanese[n] != u'・' ||
-                    !same(kind->japanese.sliced(n + 1), row.caption))
+                if (japanese.size() != n + 1 + row.caption.size() ||
+                    !same(japanese.first(n), heading.caption) || japanese[n] != u'・' ||
+                    !same(japanese.sliced(n + 1), row.caption))
                     return false;
             }
         }
