@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -204,6 +205,8 @@ private Q_SLOTS:
     void typedPointIsNotAPauseKey();
     void keysStepTheDrill_data();
     void keysStepTheDrill();
+    void heldKeysActOnce_data();
+    void heldKeysActOnce();
     void typedKeysStayInTheBox_data();
     void typedKeysStayInTheBox();
     void idleKeysAreTheFocusedControls();
@@ -761,6 +764,85 @@ void TestForm1::keysStepTheDrill()
     QCOMPARE(int(w.form->drill().runs.depth()), runs);
     QCOMPARE(w.cues, cues);
     QCOMPARE(w.clock->t, 0); // no time passed: the keys alone moved the drill
+}
+
+void TestForm1::heldKeysActOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("state"); // what the window is doing as the key goes down
+    QTest::addColumn<QString>("does");
+    // Idle with a count of 0, a drill that ends as soon as it starts: a start key that repeated
+    // would start another one at every repeat.
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << u"idle"_s << u"start"_s;
+    QTest::newRow("PageDown, idle") << int(Qt::Key_PageDown) << 0 << u"idle"_s << u"start"_s;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 0 << u"running"_s << u"step"_s;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 0 << u"running"_s << u"step"_s;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << u"running"_s << u"step"_s;
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("b") << int(Qt::Key_B) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow(".") << int(Qt::Key_Period) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("Pause") << int(Qt::Key_Pause) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << u"running"_s
+                            << u"quit"_s;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << u"idle"_s << u"full screen"_s;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << u"full screen"_s << u"window"_s;
+}
+
+// A key held down comes as one press and then repeated ones until it is let go, as the
+// keyboard repeats it; the key acts on the first press alone. Four presses in all, so that a key
+// that flips something and repeated would leave it as it was.
+void TestForm1::heldKeysActOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, state);
+    QFETCH(QString, does);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    if (state == u"running"_s)
+        w.start(u"3"_s);
+    if (state == u"full screen"_s) {
+        w.form->setFullScreen(true);
+        QTRY_VERIFY(w.form->isFullScreen());
+    }
+    w.find<QComboBox>(u"Combo2"_s)->setEditText(u"0"_s); // what a start key would start
+    QSignalSpy start(w.find<QPushButton>(u"Command1"_s), &QPushButton::clicked);
+    QSignalSpy pause(w.find<QPushButton>(u"Command3"_s), &QPushButton::clicked);
+    QSignalSpy quit(w.find<QPushButton>(u"Command2"_s), &QPushButton::clicked);
+    int acts = 0;
+    for (QShortcut *shortcut : w.form->findChildren<QShortcut *>())
+        connect(shortcut, &QShortcut::activated, w.form.get(), [&acts] { ++acts; });
+    w.cues = 0;
+
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    const QString text = key == Qt::Key_B        ? u"b"_s
+                         : key == Qt::Key_Period ? u"."_s
+                         : key == Qt::Key_Space  ? u" "_s
+                                                 : QString();
+    QTest::simulateEvent(w.form.get(), true, key, mods, text, false);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QTest::simulateEvent(w.form.get(), false, key, mods, text, true);
+        QTest::simulateEvent(w.form.get(), true, key, mods, text, true);
+    }
+    QTest::simulateEvent(w.form.get(), false, key, mods, text, false);
+
+    QCOMPARE(acts, 1);
+    QCOMPARE(start.size(), does == u"start"_s ? 1 : 0);
+    QCOMPARE(pause.size(), does == u"pause"_s ? 1 : 0);
+    QCOMPARE(w.form->drill().paused(), does == u"pause"_s);
+    QCOMPARE(quit.size(), does == u"quit"_s ? 1 : 0);
+    QCOMPARE(w.form->isFullScreen(), does == u"full screen"_s);
+    QCOMPARE(w.cues, does == u"step"_s ? 1 : 0);
+    if (state == u"running"_s && does != u"quit"_s) {
+        QCOMPARE(w.caption("Label9"), u"第１問"_s);
+        QCOMPARE(w.caption("Label3"),
+                 does == u"step"_s ? u"比例定数は ・・ "_s : u"比例定数は ・"_s);
+    }
+    QCOMPARE(w.form->drill().runs.idle(), state != u"running"_s || does == u"quit"_s);
+    w.form->setFullScreen(false);
 }
 
 void TestForm1::typedKeysStayInTheBox_data()
