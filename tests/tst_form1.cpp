@@ -1,6 +1,7 @@
 // The window against its layout, its binding to the board, and a drill started by a click.
 #include "app/japanese.h"
 #include "boardcheck.h"
+#include "core/number.h"
 #include "platform/fontconfigwarmup.h"
 #include "rig.h"
 #include "typeset/face.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -210,6 +212,12 @@ private Q_SLOTS:
     void typedKeysStayInTheBox_data();
     void typedKeysStayInTheBox();
     void idleKeysAreTheFocusedControls();
+    void numberBoxesKeepTheInputMethodOut_data();
+    void numberBoxesKeepTheInputMethodOut();
+    void typedNumbersAreReadAsTyped_data();
+    void typedNumbersAreReadAsTyped();
+    void anUnreadableBoxSaysSo_data();
+    void anUnreadableBoxSaysSo();
     void controlsDrawnAtTheZoom_data();
     void controlsDrawnAtTheZoom();
     void captionsWholeAtEveryZoom_data();
@@ -896,6 +904,150 @@ void TestForm1::idleKeysAreTheFocusedControls()
     QVERIFY(option->hasFocus());
     QVERIFY(!w.form->drill().paused());
     QVERIFY(w.form->drill().runs.idle());
+}
+
+void TestForm1::numberBoxesKeepTheInputMethodOut_data()
+{
+    QTest::addColumn<QString>("box"); // empty: a plain text box on the window, for comparison
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("hint");
+    QTest::newRow("the pace") << u"Combo1"_s << false << int(Qt::ImhFormattedNumbersOnly);
+    QTest::newRow("the count") << u"Combo2"_s << false << int(Qt::ImhDigitsOnly);
+    QTest::newRow("a plain text box") << QString() << true << 0;
+}
+
+// What an input method asks the focused control before it takes a key into a pre-edit: the
+// number boxes say no, so the keys go to the box, and to the window's keys, as typed.
+void TestForm1::numberBoxesKeepTheInputMethodOut()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, enabled);
+    QFETCH(int, hint);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QLineEdit plain(m_form.get());
+    QWidget *target = box.isEmpty() ? &plain : m_form->findChild<QWidget *>(box);
+    plain.setVisible(box.isEmpty());
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), enabled);
+    QCOMPARE(query.value(Qt::ImHints).toInt() & hint, hint);
+    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
+}
+
+void TestForm1::typedNumbersAreReadAsTyped_data()
+{
+    QTest::addColumn<QString>("pace");  // typed into the pace's box
+    QTest::addColumn<QString>("count"); // typed into the count's box
+    QTest::addColumn<int>("waitMs");    // the drill's first wait
+    QTest::addColumn<int>("questions");
+    QTest::newRow("full-width digits") << u"２"_s << u"３"_s << 2000 << 3;
+    QTest::newRow("the point as a kana mode types it") << u"。５"_s << u"１"_s << 500 << 1;
+    QTest::newRow("full-width point") << u"１．５"_s << u"２"_s << 1500 << 2;
+    QTest::newRow("half-width") << u".5"_s << u"2"_s << 500 << 2;
+}
+
+// Typed into the window's boxes, full-width digits and points pace and count the drill as the
+// half-width ones do.
+void TestForm1::typedNumbersAreReadAsTyped()
+{
+    QFETCH(QString, pace);
+    QFETCH(QString, count);
+    QFETCH(int, waitMs);
+    QFETCH(int, questions);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    for (const auto &[name, text] : {std::pair(u"Combo1"_s, pace), std::pair(u"Combo2"_s, count)}) {
+        QLineEdit *edit = w.find<QComboBox>(name)->lineEdit();
+        edit->setFocus();
+        edit->clear();
+        // Key by key, as a keyboard types them (full-width ones have no key of their own).
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(edit->text(), text);
+    }
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    QTest::keyClick(w.form.get(), Qt::Key_F5);
+    QVERIFY(!w.form->drill().runs.idle());
+    QCOMPARE(w.clock->deadline, std::optional<int64_t>(waitMs));
+    // Four steps a question (three dots and the wait after it): the drill ends after its last.
+    for (int step = 0; step < 4 * questions; ++step)
+        QTest::keyClick(w.form.get(), Qt::Key_PageDown);
+    QVERIFY(w.form->drill().runs.idle());
+    QCOMPARE(w.caption("Label9"), u"第"_s + WideDigits(questions) + u"問"_s);
+}
+
+void TestForm1::anUnreadableBoxSaysSo_data()
+{
+    QTest::addColumn<QString>("pace");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("said"); // empty: nothing said, and the drill starts
+    QTest::newRow("a count in kanji") << u"1.0"_s << u"二十"_s << u"出題数を数字で入れてください"_s;
+    QTest::newRow("an empty count") << u"1.0"_s << QString() << u"出題数を数字で入れてください"_s;
+    QTest::newRow("a pace in words")
+        << u"速く"_s << u"10"_s << u"問題が出る速さを数字で入れてください"_s;
+    QTest::newRow("a lone point") << u"。"_s << u"10"_s
+                                  << u"問題が出る速さを数字で入れてください"_s;
+    QTest::newRow("neither") << QString() << u"x"_s
+                             << u"問題が出る速さと出題数を数字で入れてください"_s;
+    // Numbers, read as the drill's rules read them: 0 asks nothing, and what follows a number is
+    // not read.
+    QTest::newRow("a count of 0") << u"1.0"_s << u"0"_s << QString();
+    QTest::newRow("a pace of 0") << u"0"_s << u"3"_s << QString();
+    QTest::newRow("a count and its unit") << u"1.0"_s << u"3問"_s << QString();
+}
+
+// A box whose text is not a number says so above the boxes, and スタート, F5 and PageDown start
+// nothing until it holds one: it would read as 0, a drill of no question or at no pace.
+void TestForm1::anUnreadableBoxSaysSo()
+{
+    QFETCH(QString, pace);
+    QFETCH(QString, count);
+    QFETCH(QString, said);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto *message = w.find<QLabel>(u"BoxMessage"_s);
+    QVERIFY(!message->isVisible());
+    w.find<QComboBox>(u"Combo1"_s)->setEditText(pace);
+    w.find<QComboBox>(u"Combo2"_s)->setEditText(count);
+    QSignalSpy busy(w.form.get(), &Form1::busyChanged);
+    QCOMPARE(message->isVisible(), !said.isEmpty());
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    QTest::mouseClick(w.find<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    w.form->drill().runs.clear();
+    QTest::keyClick(w.form.get(), Qt::Key_F5);
+    w.form->drill().runs.clear();
+    QTest::keyClick(w.form.get(), Qt::Key_PageDown);
+    w.form->drill().runs.clear();
+    if (!said.isEmpty()) {
+        QCOMPARE(busy.size(), 0);
+        QCOMPARE(w.caption("Label9"), u"第１０問"_s); // the board as it opened
+        QCOMPARE(message->text(), said);
+        // Said in yellow on the window's green, whole, in the strip over the boxes' captions.
+        const QImage shot = w.form->grab().toImage();
+        if (qstrcmp(QTest::currentDataTag(), "neither") == 0)
+            QVERIFY(shot.save(u"form1-unreadable.png"_s)); // for a person to look at
+        const QRect place = message->geometry();
+        QVERIFY(shot.rect().contains(place));
+        QVERIFY(place.bottom() < w.find<QLabel>(u"Label5"_s)->y());
+        QVERIFY(place.top() > w.find<QWidget>(u"Picture1"_s)->geometry().bottom());
+        QVERIFY(QFontMetrics(message->font()).horizontalAdvance(said) <= place.width());
+        int yellow = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x)
+                yellow += shot.pixelColor(x, y) == QColor(255, 255, 0);
+        }
+        QVERIFY2(yellow > 50, qPrintable(QString::number(yellow)));
+        // A number in the box, and the message is gone.
+        w.find<QComboBox>(u"Combo1"_s)->setEditText(u"1.0"_s);
+        w.find<QComboBox>(u"Combo2"_s)->setEditText(u"3"_s);
+        QVERIFY(!message->isVisible());
+    } else {
+        QCOMPARE(busy.size(), 6); // three drills began and ended
+        QVERIFY(!message->isVisible());
+    }
 }
 
 namespace {
