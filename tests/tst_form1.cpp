@@ -807,50 +807,62 @@ void TestForm1::heldKeysActOnce()
     QFETCH(int, modifiers);
     QFETCH(QString, state);
     QFETCH(QString, does);
-    SteppedWindow w;
-    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    // The window as the program builds it, at its slowest pace: a drill stands at its first
+    // wait for the whole of the key's hold.
+    int cues = 0;
+    const auto form = ProgramWindow([&cues] { ++cues; });
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const auto find = [&form](const QString &name) { return form->findChild<QWidget *>(name); };
+    const auto caption = [&find](const QString &name) {
+        return static_cast<QLabel *>(find(name))->text();
+    };
+    find(u"Picture1"_s)->setFocus();
+    static_cast<QComboBox *>(find(u"Combo1"_s))->setEditText(u"10."_s);
     if (state == u"running"_s)
-        w.start(u"3"_s);
+        static_cast<QPushButton *>(find(u"Command1"_s))->click();
     if (state == u"full screen"_s) {
-        w.form->setFullScreen(true);
-        QTRY_VERIFY(w.form->isFullScreen());
+        form->setFullScreen(true);
+        QTRY_VERIFY(form->isFullScreen());
     }
-    w.find<QComboBox>(u"Combo2"_s)->setEditText(u"0"_s); // what a start key would start
-    QSignalSpy start(w.find<QPushButton>(u"Command1"_s), &QPushButton::clicked);
-    QSignalSpy pause(w.find<QPushButton>(u"Command3"_s), &QPushButton::clicked);
-    QSignalSpy quit(w.find<QPushButton>(u"Command2"_s), &QPushButton::clicked);
+    // What a start key would start: a drill of no question, over as soon as it began.
+    static_cast<QComboBox *>(find(u"Combo2"_s))->setEditText(u"0"_s);
+    QSignalSpy start(static_cast<QPushButton *>(find(u"Command1"_s)), &QPushButton::clicked);
+    QSignalSpy pause(static_cast<QPushButton *>(find(u"Command3"_s)), &QPushButton::clicked);
+    QSignalSpy quit(static_cast<QPushButton *>(find(u"Command2"_s)), &QPushButton::clicked);
     int acts = 0;
-    for (QShortcut *shortcut : w.form->findChildren<QShortcut *>())
-        connect(shortcut, &QShortcut::activated, w.form.get(), [&acts] { ++acts; });
-    w.cues = 0;
+    for (QShortcut *shortcut : form->findChildren<QShortcut *>())
+        connect(shortcut, &QShortcut::activated, form.get(), [&acts] { ++acts; });
+    cues = 0;
 
     const auto mods = Qt::KeyboardModifiers(modifiers);
     const QString text = key == Qt::Key_B        ? u"b"_s
                          : key == Qt::Key_Period ? u"."_s
                          : key == Qt::Key_Space  ? u" "_s
                                                  : QString();
-    QTest::simulateEvent(w.form.get(), true, key, mods, text, false);
+    QTest::simulateEvent(form.get(), true, key, mods, text, false);
     for (int repeat = 0; repeat < 3; ++repeat) {
-        QTest::simulateEvent(w.form.get(), false, key, mods, text, true);
-        QTest::simulateEvent(w.form.get(), true, key, mods, text, true);
+        QTest::simulateEvent(form.get(), false, key, mods, text, true);
+        QTest::simulateEvent(form.get(), true, key, mods, text, true);
     }
-    QTest::simulateEvent(w.form.get(), false, key, mods, text, false);
+    QTest::simulateEvent(form.get(), false, key, mods, text, false);
 
     QCOMPARE(acts, 1);
     QCOMPARE(start.size(), does == u"start"_s ? 1 : 0);
     QCOMPARE(pause.size(), does == u"pause"_s ? 1 : 0);
-    QCOMPARE(w.form->drill().paused(), does == u"pause"_s);
+    QCOMPARE(form->drill().paused(), does == u"pause"_s);
     QCOMPARE(quit.size(), does == u"quit"_s ? 1 : 0);
-    QCOMPARE(w.form->isFullScreen(), does == u"full screen"_s);
-    QCOMPARE(w.cues, does == u"step"_s ? 1 : 0);
+    QCOMPARE(form->isFullScreen(), does == u"full screen"_s);
+    QCOMPARE(cues, does == u"step"_s ? 1 : 0);
     if (state == u"running"_s && does != u"quit"_s) {
-        QCOMPARE(w.caption("Label9"), u"第１問"_s);
-        QCOMPARE(w.caption("Label3"),
+        QCOMPARE(caption(u"Label9"_s), u"第１問"_s);
+        QCOMPARE(caption(u"Label3"_s),
                  does == u"step"_s ? u"比例定数は ・・ "_s : u"比例定数は ・"_s);
     }
-    QCOMPARE(w.form->drill().runs.idle(), state != u"running"_s || does == u"quit"_s);
-    w.form->setFullScreen(false);
+    QCOMPARE(form->drill().runs.idle(), state != u"running"_s || does == u"quit"_s);
+    form->drill().runs.clear();
+    form->setFullScreen(false);
 }
 
 void TestForm1::typedKeysStayInTheBox_data()
