@@ -20,6 +20,9 @@ bool UndrawableWindow::undrawable(QWidget &window)
 
 UndrawableWindow::UndrawableWindow(QWidget &window) : QObject(&window), m_window(window)
 {
+    // With its updates off the window never has its buffer begin a paint, which would fail and
+    // say so on every change of the board.
+    m_window.setUpdatesEnabled(false);
     qApp->installEventFilter(this);
 }
 
