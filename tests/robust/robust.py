@@ -504,8 +504,9 @@ def case_worksheet_lacking_session(luminado, root):
 
 
 def case_read_only_home(luminado, screen, root):
-    """A HOME that the user cannot write, and no runtime directory: the program runs, its cues
-    go to the fallback, and it says one line at most. Run as an ordinary user (nobody), as root
+    """A HOME that the user cannot write, no runtime directory, and the sound server looked for
+    where the user's own would be: the program runs, its cues go to the fallback, and it says one
+    line at most. Run as an ordinary user (nobody), as root
     writes through any mode."""
     # The ordinary user passes through the case's folders to its own.
     os.chmod(root, 0o711)
@@ -518,7 +519,7 @@ def case_read_only_home(luminado, screen, root):
     os.chmod(home, 0o555)
     temp = private_temp(place, "nobody", 0o1777)
     p = Program(luminado, screen, None, root, "read-only-home", bus=False, home=home,
-                changes={"XDG_RUNTIME_DIR": None, "TMPDIR": temp},
+                changes={"XDG_RUNTIME_DIR": None, "TMPDIR": temp, "PULSE_SERVER": None},
                 wrap=("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"))
     try:
         p.set_box(1040, 525, "0.2")
