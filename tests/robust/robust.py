@@ -418,6 +418,11 @@ def case_nothing_made(luminado, screen, root, cookie):
         server.stop()
 
 
+def untraceable_leaks():
+    """The sanitisers' options for a run under strace, where the leak checker cannot run."""
+    return {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
+
+
 def private_temp(root, name, mode=0o700):
     """A temporary folder of the case's own, to see what a run leaves in it."""
     temp = os.path.join(root, "tmp-" + name)
@@ -446,7 +451,7 @@ def case_lacking_session(luminado, screen, root, name, changes):
     changes = {var: gone if value == "GONE" else value for var, value in changes.items()}
     try:
         p = Program(luminado, screen, server, root, key, bus=False,
-                    changes={**changes, "TMPDIR": temp},
+                    changes={**changes, "TMPDIR": temp, **untraceable_leaks()},
                     wrap=("strace", "-f", "-qq", "-o", trace, "-e", "trace=%file,%process"))
         try:
             check(wait_for(lambda: our_stream(server), 15), tag + ": the cue's stream is up")
@@ -483,7 +488,7 @@ def case_worksheet_lacking_session(luminado, root):
         gone = os.path.join(root, "gone-" + key, "runtime")
         os.makedirs(os.path.dirname(gone))
         sheet = os.path.join(root, key + ".pdf")
-        env = dict(os.environ, HOME=home, TMPDIR=temp)
+        env = dict(os.environ, HOME=home, TMPDIR=temp, **untraceable_leaks())
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         for var, value in changes.items():
             if value is None:
