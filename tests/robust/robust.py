@@ -11,6 +11,7 @@ Usage: robust.py LUMINADO
 """
 
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -221,6 +222,42 @@ def case_silent_screen_saver(luminado, screen, root):
             p.stop()
     finally:
         stop_by_pid(service)
+
+
+def case_bus_in_runtime_directory(luminado, screen, root):
+    """A session bus that only the runtime directory names, as a user's session bus is found
+    without DBUS_SESSION_BUS_ADDRESS: the program uses it, and asks it for the screen saver's
+    hold."""
+    runtime = os.path.join(root, "runtime-bus")
+    os.makedirs(runtime, mode=0o700)
+    address = "unix:path=" + os.path.join(runtime, "bus")
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--address=" + address],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    service = None
+    try:
+        check(wait_for(lambda: os.path.exists(os.path.join(runtime, "bus")), 10),
+              "the runtime directory's bus is up")
+        here = os.path.dirname(os.path.abspath(__file__))
+        service = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "silentscreensaver.py")],
+                                   stdout=subprocess.PIPE, text=True,
+                                   env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address))
+        check(service.stdout.readline().strip() == "ready", "the service is on that bus")
+        p = Program(luminado, screen, None, root, "runtime-bus", bus=False,
+                    changes={"XDG_RUNTIME_DIR": runtime})
+        try:
+            p.set_box(1040, 525, "0.2")
+            p.start()
+            asked = select.select([service.stdout], [], [], 15)[0]
+            check(bool(asked) and service.stdout.readline().strip() == "Inhibit",
+                  "the hold was asked for on the runtime directory's bus")
+            p.quit()
+            check(p.ended(), "runtime directory's bus: 終了 ends the program")
+        finally:
+            p.stop()
+    finally:
+        if service:
+            stop_by_pid(service)
+        stop_by_pid(daemon)
 
 
 def board_ink(program):
@@ -603,6 +640,7 @@ def main():
         case_stalled_server(luminado, screen, root, "quit", before_start=True)
         case_silent_screen_saver(luminado, screen, root)
         case_no_session_bus(luminado, screen, root)
+        case_bus_in_runtime_directory(luminado, screen, root)
         case_eight_bit_display(luminado, root)
         case_window_destroyed(luminado, screen, root)
         case_server_restarted(luminado, screen, root)
