@@ -316,6 +316,17 @@ def case_eight_bit_display(luminado, root):
             wait_for(lambda: False, 1.5)
             check(p.process.poll() is None, "on an 8-bit display the drill runs (%s)"
                   % p.process.returncode)
+            # A window of its own, the worksheet dialog, typed into: its boxes' cursors too.
+            p.xdotool("windowfocus", "--sync", p.window)
+            p.xdotool("key", "ctrl+p")
+            check(wait_for(lambda: p.xdotool("search", "--onlyvisible", "--name",
+                                             "^プリントを作る$").stdout.strip() != "", 10),
+                  "on an 8-bit display the worksheet dialog opens")
+            p.xdotool("key", "Tab", "Tab", "3", "BackSpace")
+            wait_for(lambda: False, 1)
+            check(p.process.poll() is None, "on an 8-bit display the dialog takes keys (%s)"
+                  % p.process.returncode)
+            p.xdotool("key", "Escape")
             p.quit()
             check(p.ended(), "on an 8-bit display 終了 ends the program")
             check(p.process.returncode == 0, "with status 0 (%s)" % p.process.returncode)
