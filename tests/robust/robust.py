@@ -301,12 +301,14 @@ def case_no_session_bus(luminado, screen, root):
 
 
 # The one line of an undrawable display, in either of the program's languages.
-UNDRAWABLE = ("luminado: the window cannot be drawn at this display's colour depth and stays blank",
-              "luminado: この画面の色数では描けないため、ウィンドウは空白のままです")
+UNDRAWABLE = (
+    "luminado: the window cannot be drawn at this display's colour depth and stays blank",
+    "luminado: この画面の色数では描けないため、ウィンドウは空白のままです")
 
 
 def case_eight_bit_display(luminado, root):
-    """A display of 256 colours, which Qt's raster engine cannot draw into: no crash, 終了 exits."""
+    """A display of 256 colours, which Qt's raster engine cannot draw into: no crash, 終了 exits,
+    and one line says why."""
     screen = Screen(root, "1280x1024x8")
     try:
         p = Program(luminado, screen, None, root, "depth8")
