@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The real program on a hostile desktop: a sound server that stalls, dies and comes back, a
-window destroyed by another client, signals, and texts in the pace and count boxes.
+window destroyed by another client, signals, and texts in the pace and count boxes; sessions with
+no runtime directory or bus, a read-only HOME and an 8-bit display, where it must leave nothing
+behind, start nothing, and say one line at most.
 
 Each case starts the program under an X server of its own with a private PulseAudio (both
 stopped by PID), drives it with xdotool and waits for what must happen: the exit, or the cue's
