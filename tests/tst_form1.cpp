@@ -1,6 +1,7 @@
 // The window against its layout, its binding to the board, and a drill started by a click.
 #include "app/japanese.h"
 #include "boardcheck.h"
+#include "core/number.h"
 #include "platform/fontconfigwarmup.h"
 #include "rig.h"
 #include "run/questionkind.h"
@@ -15,12 +16,14 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -205,9 +208,17 @@ private Q_SLOTS:
     void typedPointIsNotAPauseKey();
     void keysStepTheDrill_data();
     void keysStepTheDrill();
+    void heldKeysActOnce_data();
+    void heldKeysActOnce();
     void typedKeysStayInTheBox_data();
     void typedKeysStayInTheBox();
     void idleKeysAreTheFocusedControls();
+    void numberBoxesKeepTheInputMethodOut_data();
+    void numberBoxesKeepTheInputMethodOut();
+    void typedNumbersAreReadAsTyped_data();
+    void typedNumbersAreReadAsTyped();
+    void anUnreadableBoxSaysSo_data();
+    void anUnreadableBoxSaysSo();
     void controlsDrawnAtTheZoom_data();
     void controlsDrawnAtTheZoom();
     void captionsWholeAtEveryZoom_data();
@@ -765,6 +776,97 @@ void TestForm1::keysStepTheDrill()
     QCOMPARE(w.clock->t, 0); // no time passed: the keys alone moved the drill
 }
 
+void TestForm1::heldKeysActOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("state"); // what the window is doing as the key goes down
+    QTest::addColumn<QString>("does");
+    // Idle with a count of 0, a drill that ends as soon as it starts: a start key that repeated
+    // would start another one at every repeat.
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << u"idle"_s << u"start"_s;
+    QTest::newRow("PageDown, idle") << int(Qt::Key_PageDown) << 0 << u"idle"_s << u"start"_s;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 0 << u"running"_s << u"step"_s;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 0 << u"running"_s << u"step"_s;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << u"running"_s << u"step"_s;
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("b") << int(Qt::Key_B) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow(".") << int(Qt::Key_Period) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("Pause") << int(Qt::Key_Pause) << 0 << u"running"_s << u"pause"_s;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << u"running"_s
+                            << u"quit"_s;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << u"idle"_s << u"full screen"_s;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << u"full screen"_s << u"window"_s;
+}
+
+// A key held down comes as one press and then repeated ones until it is let go, as the
+// keyboard repeats it; the key acts on the first press alone. Four presses in all, so that a key
+// that flips something and repeated would leave it as it was.
+void TestForm1::heldKeysActOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, state);
+    QFETCH(QString, does);
+    // The window as the program builds it, at its slowest pace: a drill stands at its first
+    // wait for the whole of the key's hold.
+    int cues = 0;
+    const auto form = ProgramWindow([&cues] { ++cues; });
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const auto find = [&form](const QString &name) { return form->findChild<QWidget *>(name); };
+    const auto caption = [&find](const QString &name) {
+        return static_cast<QLabel *>(find(name))->text();
+    };
+    find(u"Picture1"_s)->setFocus();
+    static_cast<QComboBox *>(find(u"Combo1"_s))->setEditText(u"10."_s);
+    if (state == u"running"_s)
+        static_cast<QPushButton *>(find(u"Command1"_s))->click();
+    if (state == u"full screen"_s) {
+        form->setFullScreen(true);
+        QTRY_VERIFY(form->isFullScreen());
+    }
+    // What a start key would start: a drill of no question, over as soon as it began.
+    static_cast<QComboBox *>(find(u"Combo2"_s))->setEditText(u"0"_s);
+    QSignalSpy start(static_cast<QPushButton *>(find(u"Command1"_s)), &QPushButton::clicked);
+    QSignalSpy pause(static_cast<QPushButton *>(find(u"Command3"_s)), &QPushButton::clicked);
+    QSignalSpy quit(static_cast<QPushButton *>(find(u"Command2"_s)), &QPushButton::clicked);
+    int acts = 0;
+    for (QShortcut *shortcut : form->findChildren<QShortcut *>())
+        connect(shortcut, &QShortcut::activated, form.get(), [&acts] { ++acts; });
+    cues = 0;
+
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    const QString text = key == Qt::Key_B        ? u"b"_s
+                         : key == Qt::Key_Period ? u"."_s
+                         : key == Qt::Key_Space  ? u" "_s
+                                                 : QString();
+    QTest::simulateEvent(form.get(), true, key, mods, text, false);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QTest::simulateEvent(form.get(), false, key, mods, text, true);
+        QTest::simulateEvent(form.get(), true, key, mods, text, true);
+    }
+    QTest::simulateEvent(form.get(), false, key, mods, text, false);
+
+    QCOMPARE(acts, 1);
+    QCOMPARE(start.size(), does == u"start"_s ? 1 : 0);
+    QCOMPARE(pause.size(), does == u"pause"_s ? 1 : 0);
+    QCOMPARE(form->drill().paused(), does == u"pause"_s);
+    QCOMPARE(quit.size(), does == u"quit"_s ? 1 : 0);
+    QCOMPARE(form->isFullScreen(), does == u"full screen"_s);
+    QCOMPARE(cues, does == u"step"_s ? 1 : 0);
+    if (state == u"running"_s && does != u"quit"_s) {
+        QCOMPARE(caption(u"Label9"_s), u"第１問"_s);
+        QCOMPARE(caption(u"Label3"_s),
+                 does == u"step"_s ? u"比例定数は ・・ "_s : u"比例定数は ・"_s);
+    }
+    QCOMPARE(form->drill().runs.idle(), state != u"running"_s || does == u"quit"_s);
+    form->drill().runs.clear();
+    form->setFullScreen(false);
+}
+
 void TestForm1::typedKeysStayInTheBox_data()
 {
     QTest::addColumn<int>("key");
@@ -816,6 +918,150 @@ void TestForm1::idleKeysAreTheFocusedControls()
     QVERIFY(option->hasFocus());
     QVERIFY(!w.form->drill().paused());
     QVERIFY(w.form->drill().runs.idle());
+}
+
+void TestForm1::numberBoxesKeepTheInputMethodOut_data()
+{
+    QTest::addColumn<QString>("box"); // empty: a plain text box on the window, for comparison
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("hint");
+    QTest::newRow("the pace") << u"Combo1"_s << false << int(Qt::ImhFormattedNumbersOnly);
+    QTest::newRow("the count") << u"Combo2"_s << false << int(Qt::ImhDigitsOnly);
+    QTest::newRow("a plain text box") << QString() << true << 0;
+}
+
+// What an input method asks the focused control before it takes a key into a pre-edit: the
+// number boxes say no, so the keys go to the box, and to the window's keys, as typed.
+void TestForm1::numberBoxesKeepTheInputMethodOut()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, enabled);
+    QFETCH(int, hint);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QLineEdit plain(m_form.get());
+    QWidget *target = box.isEmpty() ? &plain : m_form->findChild<QWidget *>(box);
+    plain.setVisible(box.isEmpty());
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), enabled);
+    QCOMPARE(query.value(Qt::ImHints).toInt() & hint, hint);
+    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
+}
+
+void TestForm1::typedNumbersAreReadAsTyped_data()
+{
+    QTest::addColumn<QString>("pace");  // typed into the pace's box
+    QTest::addColumn<QString>("count"); // typed into the count's box
+    QTest::addColumn<int>("waitMs");    // the drill's first wait
+    QTest::addColumn<int>("questions");
+    QTest::newRow("full-width digits") << u"２"_s << u"３"_s << 2000 << 3;
+    QTest::newRow("the point as a kana mode types it") << u"。５"_s << u"１"_s << 500 << 1;
+    QTest::newRow("full-width point") << u"１．５"_s << u"２"_s << 1500 << 2;
+    QTest::newRow("half-width") << u".5"_s << u"2"_s << 500 << 2;
+}
+
+// Typed into the window's boxes, full-width digits and points pace and count the drill as the
+// half-width ones do.
+void TestForm1::typedNumbersAreReadAsTyped()
+{
+    QFETCH(QString, pace);
+    QFETCH(QString, count);
+    QFETCH(int, waitMs);
+    QFETCH(int, questions);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    for (const auto &[name, text] : {std::pair(u"Combo1"_s, pace), std::pair(u"Combo2"_s, count)}) {
+        QLineEdit *edit = w.find<QComboBox>(name)->lineEdit();
+        edit->setFocus();
+        edit->clear();
+        // Key by key, as a keyboard types them (full-width ones have no key of their own).
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(edit->text(), text);
+    }
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    QTest::keyClick(w.form.get(), Qt::Key_F5);
+    QVERIFY(!w.form->drill().runs.idle());
+    QCOMPARE(w.clock->deadline, std::optional<int64_t>(waitMs));
+    // Four steps a question (three dots and the wait after it): the drill ends after its last.
+    for (int step = 0; step < 4 * questions; ++step)
+        QTest::keyClick(w.form.get(), Qt::Key_PageDown);
+    QVERIFY(w.form->drill().runs.idle());
+    QCOMPARE(w.caption("Label9"), u"第"_s + WideDigits(questions) + u"問"_s);
+}
+
+void TestForm1::anUnreadableBoxSaysSo_data()
+{
+    QTest::addColumn<QString>("pace");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("said"); // empty: nothing said, and the drill starts
+    QTest::newRow("a count in kanji") << u"1.0"_s << u"二十"_s << u"出題数を数字で入れてください"_s;
+    QTest::newRow("an empty count") << u"1.0"_s << QString() << u"出題数を数字で入れてください"_s;
+    QTest::newRow("a pace in words")
+        << u"速く"_s << u"10"_s << u"問題が出る速さを数字で入れてください"_s;
+    QTest::newRow("a lone point") << u"。"_s << u"10"_s
+                                  << u"問題が出る速さを数字で入れてください"_s;
+    QTest::newRow("neither") << QString() << u"x"_s
+                             << u"問題が出る速さと出題数を数字で入れてください"_s;
+    // Numbers, read as the drill's rules read them: 0 asks nothing, and what follows a number is
+    // not read.
+    QTest::newRow("a count of 0") << u"1.0"_s << u"0"_s << QString();
+    QTest::newRow("a pace of 0") << u"0"_s << u"3"_s << QString();
+    QTest::newRow("a count and its unit") << u"1.0"_s << u"3問"_s << QString();
+}
+
+// A box whose text is not a number says so above the boxes, and スタート, F5 and PageDown start
+// nothing until it holds one: it would read as 0, a drill of no question or at no pace.
+void TestForm1::anUnreadableBoxSaysSo()
+{
+    QFETCH(QString, pace);
+    QFETCH(QString, count);
+    QFETCH(QString, said);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto *message = w.find<QLabel>(u"BoxMessage"_s);
+    QVERIFY(!message->isVisible());
+    w.find<QComboBox>(u"Combo1"_s)->setEditText(pace);
+    w.find<QComboBox>(u"Combo2"_s)->setEditText(count);
+    QSignalSpy busy(w.form.get(), &Form1::busyChanged);
+    QCOMPARE(message->isVisible(), !said.isEmpty());
+    w.find<QWidget>(u"Picture1"_s)->setFocus();
+    QTest::mouseClick(w.find<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    w.form->drill().runs.clear();
+    QTest::keyClick(w.form.get(), Qt::Key_F5);
+    w.form->drill().runs.clear();
+    QTest::keyClick(w.form.get(), Qt::Key_PageDown);
+    w.form->drill().runs.clear();
+    if (!said.isEmpty()) {
+        QCOMPARE(busy.size(), 0);
+        QCOMPARE(w.caption("Label9"), u"第１０問"_s); // the board as it opened
+        QCOMPARE(message->text(), said);
+        // Said in yellow on the window's green, whole, in the strip over the boxes' captions.
+        const QImage shot = w.form->grab().toImage();
+        if (qstrcmp(QTest::currentDataTag(), "neither") == 0)
+            QVERIFY(shot.save(u"form1-unreadable.png"_s)); // for a person to look at
+        const QRect place = message->geometry();
+        QVERIFY(shot.rect().contains(place));
+        QVERIFY(place.bottom() < w.find<QLabel>(u"Label5"_s)->y());
+        QVERIFY(place.top() > w.find<QWidget>(u"Picture1"_s)->geometry().bottom());
+        QVERIFY(QFontMetrics(message->font()).horizontalAdvance(said) <= place.width());
+        int yellow = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x)
+                yellow += shot.pixelColor(x, y) == QColor(255, 255, 0);
+        }
+        QVERIFY2(yellow > 50, qPrintable(QString::number(yellow)));
+        // A number in the box, and the message is gone.
+        w.find<QComboBox>(u"Combo1"_s)->setEditText(u"1.0"_s);
+        w.find<QComboBox>(u"Combo2"_s)->setEditText(u"3"_s);
+        QVERIFY(!message->isVisible());
+    } else {
+        QCOMPARE(busy.size(), 6); // three drills began and ended
+        QVERIFY(!message->isVisible());
+    }
 }
 
 namespace {

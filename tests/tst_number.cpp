@@ -20,6 +20,10 @@ private Q_SLOTS:
     void wideTextOfQuestionNumbers();
     void textValueReadsLeadingNumber_data();
     void textValueReadsLeadingNumber();
+    void leadingNumberSaysWhetherThereIsOne_data();
+    void leadingNumberSaysWhetherThereIsOne();
+    void halfWidthNumber_data();
+    void halfWidthNumber();
     void textValueIgnoresLocale();
     void paceMs_data();
     void paceMs();
@@ -88,6 +92,13 @@ void TestNumber::textValueReadsLeadingNumber_data()
     QTest::newRow("full-width digits") << u"１０"_s << 10.0;
     QTest::newRow("full-width point") << u"２．５"_s << 2.5;
     QTest::newRow("ideographic blank") << u"　7"_s << 7.0;
+    // What a Japanese input method in its kana modes commits for ".5" and "1.5".
+    QTest::newRow("ideographic full stop for the point") << u"。５"_s << 0.5;
+    QTest::newRow("full-width digits about it") << u"１。５"_s << 1.5;
+    QTest::newRow("half-width ideographic full stop") << u"1｡5"_s << 1.5;
+    QTest::newRow("a second full stop ends it") << u"1。2。3"_s << 1.2;
+    QTest::newRow("numerals in kanji are no number") << u"二十"_s << 0.0;
+    QTest::newRow("a lone full stop") << u"。"_s << 0.0;
     QTest::newRow("huge") << QString(400, u'9') << std::numeric_limits<double>::infinity();
     QTest::newRow("tiny") << (u"0."_s + QString(400, u'0') + u"1"_s) << 0.0;
 }
@@ -97,6 +108,52 @@ void TestNumber::textValueReadsLeadingNumber()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(TextValue(text), value);
+}
+
+void TestNumber::leadingNumberSaysWhetherThereIsOne_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("0") << u"0"_s << true;
+    QTest::newRow("full-width 0") << u"０"_s << true;
+    QTest::newRow("a point before its digit") << u"。５"_s << true;
+    QTest::newRow("2.5 then letters") << u"2.5abc"_s << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks") << u" 　"_s << false;
+    QTest::newRow("letters") << u"abc"_s << false;
+    QTest::newRow("kanji") << u"二十"_s << false;
+    QTest::newRow("a sign alone") << u"－"_s << false;
+    QTest::newRow("a point alone") << u"."_s << false;
+}
+
+// The same reading as TextValue, but a text without a number is told from one that reads 0.
+void TestNumber::leadingNumberSaysWhetherThereIsOne()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    const std::optional<double> read = LeadingNumber(text);
+    QCOMPARE(read.has_value(), number);
+    QCOMPARE(read.value_or(0.0), TextValue(text));
+}
+
+void TestNumber::halfWidthNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("half");
+    QTest::newRow("full-width digits") << u"１２３４"_s << u"1234"_s;
+    QTest::newRow("a sign and a point") << u"－２．５"_s << u"-2.5"_s;
+    QTest::newRow("an ideographic full stop") << u"１。５"_s << u"1.5"_s;
+    QTest::newRow("an ideographic blank") << u"　３０"_s << u" 30"_s;
+    QTest::newRow("half-width as it was") << u"20"_s << u"20"_s;
+    QTest::newRow("kanji as they were") << u"二十問"_s << u"二十問"_s;
+    QTest::newRow("full-width letters as they were") << u"ａ１"_s << u"ａ1"_s;
+}
+
+void TestNumber::halfWidthNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, half);
+    QCOMPARE(HalfWidthNumber(text), half);
 }
 
 void TestNumber::textValueIgnoresLocale()
@@ -123,6 +180,7 @@ void TestNumber::paceMs_data()
         QTest::addRow("list entry %s", qPrintable(list[i])) << list[i] << expected[i];
     QTest::newRow("empty") << QString() << 0;
     QTest::newRow("not a number") << u"速く"_s << 0;
+    QTest::newRow("a point typed through a kana mode") << u"０。７"_s << 700;
     QTest::newRow("half rounds to even, down") << u"0.0025"_s << 2;
     QTest::newRow("half rounds to even, up") << u"0.0035"_s << 4;
     QTest::newRow("negative") << u"-1"_s << -1000;

@@ -109,6 +109,8 @@ class TestWorksheetCommand : public QObject {
 private Q_SLOTS:
     void aSheetReplacesTheFileWhole();
     void listNamesEveryKindInJapanese();
+    void fullWidthDigitsAreDigits_data();
+    void fullWidthDigitsAreDigits();
     void badInputIsRefusedAndLosesNothing_data();
     void badInputIsRefusedAndLosesNothing();
     void aFullDiskLosesNothing_data();
@@ -160,6 +162,40 @@ void TestWorksheetCommand::listNamesEveryKindInJapanese()
     QVERIFY(lines.contains(u"yvalue-r-mixed\t比例と反比例・ｙの値R"_s));
 }
 
+void TestWorksheetCommand::fullWidthDigitsAreDigits_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("seed");
+    QTest::newRow("full-width") << u"７"_s << u"１２"_s;
+    QTest::newRow("ideographic blanks about them") << u"　７　"_s << u"　１２"_s;
+    QTest::newRow("full-width and half-width") << u"7"_s << u"１2"_s;
+}
+
+// Typed as a Japanese input method types them, the count and the sheet number make the sheet
+// of their half-width digits.
+void TestWorksheetCommand::fullWidthDigitsAreDigits()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, seed);
+    QTemporaryDir dir;
+    const auto sheet = [&](const QString &name, const QString &c, const QString &s) {
+        const QString path = dir.filePath(name);
+        const Result r = luminado({u"--worksheet"_s, u"yvalue-f-inverse"_s, u"--count"_s, c,
+                                   u"--seed"_s, s, u"-o"_s, path});
+        QProcess text;
+        text.start(u"pdftotext"_s, {path, u"-"_s});
+        text.waitForFinished();
+        return std::pair(r.status, QString::fromUtf8(text.readAllStandardOutput()));
+    };
+    const auto [status, typed] = sheet(u"typed.pdf"_s, count, seed);
+    const auto [plainStatus, plain] = sheet(u"plain.pdf"_s, u"7"_s, u"12"_s);
+    QCOMPARE(status, 0);
+    QCOMPARE(plainStatus, 0);
+    QVERIFY2(plain.contains(u"プリント番号 12"_s) && plain.contains(u"第７問"_s),
+             qPrintable(plain));
+    QCOMPARE(typed, plain);
+}
+
 void TestWorksheetCommand::badInputIsRefusedAndLosesNothing_data()
 {
     QTest::addColumn<QStringList>("args"); // OUT stands for the file, DIR for its directory
@@ -181,6 +217,12 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing_data()
         << (kind + QStringList{u"--count"_s, u"2.5"_s} + out) << u"200"_s << false;
     QTest::newRow("count above the most")
         << (kind + QStringList{u"--count"_s, u"201"_s} + out) << u"200"_s << true;
+    QTest::newRow("count in full-width digits above the most")
+        << (kind + QStringList{u"--count"_s, u"２０１"_s} + out) << u"200"_s << true;
+    QTest::newRow("count in kanji")
+        << (kind + QStringList{u"--count"_s, u"二十"_s} + out) << u"200"_s << true;
+    QTest::newRow("count with a full-width point")
+        << (kind + QStringList{u"--count"_s, u"２。５"_s} + out) << u"200"_s << false;
     QTest::newRow("unknown paper")
         << (kind + QStringList{u"--paper"_s, u"Letter"_s} + out) << u"A4, B5, B4, A3"_s << true;
     QTest::newRow("sheet number 0")

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void aPrinterGetsEveryPage();
     void aSaveThatFailsSaysSoAndLosesNothing_data();
     void aSaveThatFailsSaysSoAndLosesNothing();
+    void numberBoxesTakeDigitsAsTyped_data();
+    void numberBoxesTakeDigitsAsTyped();
 };
 
 void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
@@ -277,6 +280,47 @@ void TestWorksheetDialog::aSaveThatFailsSaysSoAndLosesNothing()
     QCOMPARE(saved->text(), said);
     QCOMPARE(contents(full), old);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+void TestWorksheetDialog::numberBoxesTakeDigitsAsTyped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // over the whole number
+    QTest::addColumn<int>("value");     // 0: the value it had
+    QTest::newRow("a full-width count") << u"count"_s << u"３０"_s << 30;
+    QTest::newRow("a full-width sheet number") << u"seed"_s << u"１２３４"_s << 1234;
+    QTest::newRow("half-width and full-width") << u"seed"_s << u"1２3"_s << 123;
+    QTest::newRow("a count in kanji") << u"count"_s << u"二十"_s << 0;
+    QTest::newRow("a full-width count above the most") << u"count"_s << u"２０１"_s << 20;
+    QTest::newRow("a sheet number with a point") << u"seed"_s << u"１。５"_s << 15;
+}
+
+// The count and the sheet number keep the input method out, as the window's boxes do, and take
+// full-width digits typed into them as digits; what is not a digit stays out.
+void TestWorksheetDialog::numberBoxesTakeDigitsAsTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *spin = dialog.findChild<QSpinBox *>(box);
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QVERIFY(!query.value(Qt::ImEnabled).toBool());
+    QVERIFY(query.value(Qt::ImHints).toInt() & Qt::ImhDigitsOnly);
+
+    const int before = spin->value();
+    spin->selectAll();
+    auto *edit = spin->findChild<QLineEdit *>();
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(spin->value(), value ? value : before);
+    QCOMPARE(dialog.settings().count, box == u"count"_s && value ? value : 20);
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)

@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "missingface.h"
 
+#include "core/number.h"
 #include "print/paper.h"
 #include "print/sheetfile.h"
 #include "print/worksheet.h"
@@ -51,11 +52,12 @@ QString paperNames()
     return names.join(u", "_s);
 }
 
-// A whole number from first to last, or none.
+// A whole number from first to last, or none. Its digits may be full-width, as a Japanese input
+// method types them.
 std::optional<qint64> wholeIn(const QString &text, qint64 first, qint64 last)
 {
     bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
+    const qint64 value = HalfWidthNumber(text).trimmed().toLongLong(&ok);
     if (!ok || value < first || value > last)
         return std::nullopt;
     return value;

@@ -37,6 +37,10 @@ char16_t narrow(char16_t c)
         return char16_t(c - 0xFEE0);
     if (c == 0x2212) // the minus sign a Japanese input method may give
         return u'-';
+    // The point key of a Japanese input method in its kana modes types the ideographic full
+    // stop, full-width or half-width.
+    if (c == 0x3002 || c == 0xFF61)
+        return u'.';
     return c;
 }
 
@@ -72,7 +76,22 @@ double ToDouble(const Number &value)
     return std::visit([](auto v) { return double(v); }, value);
 }
 
+QString HalfWidthNumber(QStringView text)
+{
+    QString half(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        half[i] = QChar(c == 0x3000 ? u' ' : narrow(c));
+    }
+    return half;
+}
+
 double TextValue(QStringView text)
+{
+    return LeadingNumber(text).value_or(0.0);
+}
+
+std::optional<double> LeadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -104,7 +123,7 @@ double TextValue(QStringView text)
         }
     }
     if (number.find_first_of("0123456789") == std::string::npos)
-        return 0;
+        return std::nullopt;
 
     double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);

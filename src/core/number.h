@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 using Number = std::variant<int16_t, int32_t, float, double>;
@@ -17,9 +18,15 @@ QString WideText(Number value);
 QString WideDigits(int64_t value);
 
 // The decimal number at the start of a text, after leading blanks: optional sign, digits, at
-// most one point, digits. Anything else ends the number; a text without one reads 0. Full-width
-// digits, signs and point read like their half-width forms. Independent of the user's locale.
+// most one point, digits. Anything else ends the number; a text without one reads 0. What a
+// Japanese input method types reads as the learner meant it: full-width digits, signs and point
+// like their half-width forms, and 「。」 as the point. Independent of the user's locale.
 double TextValue(QStringView text);
+// The same number, or nothing when the text does not begin with one.
+std::optional<double> LeadingNumber(QStringView text);
+// The text with the full-width digits, signs and points (and 「。」 for a point) of a number,
+// and the ideographic blank, in their half-width forms; every other character as it was.
+QString HalfWidthNumber(QStringView text);
 
 // The value of a number as a double, whatever its kind.
 double ToDouble(const Number &value);

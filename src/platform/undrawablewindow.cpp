@@ -18,8 +18,11 @@ bool UndrawableWindow::undrawable(QWidget &window)
     return device && !device->paintEngine();
 }
 
-UndrawableWindow::UndrawableWindow(QWidget &window) : QObject(&window), m_window(window)
+UndrawableWindow::UndrawableWindow(QWidget &window) : QObject(&window)
 {
+    // With its updates off the window never has its buffer begin a paint, which would fail and
+    // say so on every change of the board.
+    window.setUpdatesEnabled(false);
     qApp->installEventFilter(this);
 }
 
@@ -30,8 +33,12 @@ UndrawableWindow::~UndrawableWindow()
 
 bool UndrawableWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Paint || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
-    const auto *widget = static_cast<QWidget *>(watched);
-    return widget == &m_window || m_window.isAncestorOf(widget);
+    // Every window of the program is on the same display: a dialog, a popup or a tool tip shown
+    // later is kept from painting as the main window is, before its first frame.
+    auto *widget = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Show && widget->isWindow())
+        widget->setUpdatesEnabled(false);
+    return event->type() == QEvent::Paint;
 }

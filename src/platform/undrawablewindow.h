@@ -6,20 +6,17 @@
 class QWidget;
 
 // Where the window's buffer has no engine to paint it, every widget of it would paint through a
-// painter that cannot begin, and some of Qt's own (a line edit's cursor) use it all the same and
-// crash. The window is then left plain: its widgets' paint events are dropped.
+// painter that cannot begin, saying so each time, and some of Qt's own (a line edit's cursor) use
+// it all the same and crash. The program's windows are then left plain: none of them paints.
 class UndrawableWindow : public QObject {
 public:
     // Whether the buffer of a window, made already, cannot be painted.
     static bool undrawable(QWidget &window);
 
-    // Drops the paint events of the window and its children while it lives.
+    // Keeps the window, and every window shown after it, from painting while it lives.
     explicit UndrawableWindow(QWidget &window);
     ~UndrawableWindow() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget &m_window;
 };

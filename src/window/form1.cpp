@@ -4,8 +4,10 @@
 
 #include "announcer.h"
 #include "boardview.h"
+#include "core/number.h"
 #include "layout.h"
 #include "numberdisplay.h"
+#include "numberedit.h"
 #include "palettes.h"
 #include "presenterkeys.h"
 #include "run/drillrun.h"
@@ -95,6 +97,15 @@ Form1::Form1(Parts parts, QWidget *parent)
     m_options[0]->setChecked(true);
 
     m_board = new BoardView(m_drill.board, m_picture1);
+    // In the strip between the board and the boxes, over the pace's caption: where a teacher
+    // looks who typed into a box.
+    m_boxMessage = new QLabel(this);
+    m_boxMessage->setObjectName(u"BoxMessage"_s);
+    m_boxMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Paint(m_boxMessage, QColor(0, 128, 0), QColor(255, 255, 0), false);
+    m_boxMessage->hide();
+    for (QComboBox *combo : {m_combo1, m_combo2})
+        connect(combo, &QComboBox::editTextChanged, this, &Form1::boxesReadable);
     zoom();
 
     QWidget *previous = nullptr;
@@ -177,6 +188,12 @@ QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
     auto *combo = new QComboBox(this);
     combo->setPalette(SystemColours());
     combo->setEditable(true);
+    // Digits as the keys type them, whatever mode an input method is in.
+    combo->setLineEdit(new NumberEdit(combo));
+    combo->setAttribute(Qt::WA_InputMethodEnabled, false);
+    combo->setInputMethodHints(
+        (row.role == Role::Pace ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly) |
+        Qt::ImhNoPredictiveText | Qt::ImhLatinOnly);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr); // typing "0" must not complete to "0.2"
     if (row.role == Role::Pace) {
@@ -257,7 +274,26 @@ void Form1::changeEvent(QEvent *event)
 
 void Form1::clickCommand1()
 {
+    // A text that is not a number would read as 0: a drill of no question, or one that flashes
+    // by at no pace. The box says so instead, and the drill waits for a number.
+    if (!boxesReadable())
+        return;
     m_drill.runs.push(DrillRun(m_drill));
+}
+
+bool Form1::boxesReadable()
+{
+    const bool pace = LeadingNumber(m_combo1->currentText()).has_value();
+    const bool count = LeadingNumber(m_combo2->currentText()).has_value();
+    if (pace && count) {
+        m_boxMessage->hide();
+        return true;
+    }
+    m_boxMessage->setText(!pace && !count ? u"問題が出る速さと出題数を数字で入れてください"_s
+                          : !pace ? u"問題が出る速さを数字で入れてください"_s
+                                  : u"出題数を数字で入れてください"_s);
+    m_boxMessage->show();
+    return false;
 }
 
 void Form1::clickCommand2()
@@ -351,4 +387,9 @@ void Form1::zoom()
             sizeToCaption(static_cast<QLabel *>(w));
     }
     m_board->zoom(m_scale);
+    const QRect message(616, 466, 473, 22);
+    m_boxMessage->setGeometry(
+        QRect(m_origin + QPoint(qRound(message.x() * m_scale), qRound(message.y() * m_scale)),
+              message.size() * m_scale));
+    m_boxMessage->setFont(Face(12, false, m_scale));
 }

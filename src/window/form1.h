@@ -84,6 +84,9 @@ private:
     void clickCommand3();
     // Lays the controls out again at the factor that fills the window.
     void zoom();
+    // Says above the boxes which of them holds a text that is not a number, or nothing; true
+    // when both can be read.
+    bool boxesReadable();
 
     std::unique_ptr<Clock> m_clock;
     SeededRandom m_random;
@@ -104,4 +107,5 @@ private:
     QLabel *m_label10 = nullptr;
     QLabel *m_paceCaption = nullptr;
     QLabel *m_countCaption = nullptr;
+    QLabel *m_boxMessage = nullptr;
 };

@@ -13,34 +13,32 @@ PresenterKeys::PresenterKeys(QWidget *window, Buttons buttons, std::function<boo
                              std::function<void()> step, std::function<void(bool)> fullScreen)
     : QObject(window), m_window(window), m_idle(std::move(idle))
 {
+    // Every key acts once however long it is held: a remote's button held a moment must not
+    // flip the pause over and over, nor F11 the full screen.
     const auto key = [this](const QKeySequence &sequence, auto act) {
         auto *shortcut = new QShortcut(sequence, m_window);
         shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, act);
         return shortcut;
     };
-    const auto once = [](QShortcut *shortcut) { shortcut->setAutoRepeat(false); };
     const auto pause = [pause = buttons.pauseResume] { pause->click(); };
     key(QKeySequence(Qt::Key_F5), [this, start = buttons.start] {
         if (m_idle())
             start->click();
     });
-    once(key(QKeySequence(Qt::Key_PageDown), [this, start = buttons.start, step] {
+    key(QKeySequence(Qt::Key_PageDown), [this, start = buttons.start, step] {
         if (m_idle())
             start->click();
         else
             step();
-    }));
+    });
     for (const QKeySequence &sequence :
          {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Space)}) {
-        QShortcut *shortcut = key(sequence, step);
-        once(shortcut);
-        m_drillKeys.push_back(shortcut);
+        m_drillKeys.push_back(key(sequence, step));
     }
-    once(key(QKeySequence(Qt::Key_PageUp), pause));
-    QShortcut *left = key(QKeySequence(Qt::Key_Left), pause);
-    once(left);
-    m_drillKeys.push_back(left);
+    key(QKeySequence(Qt::Key_PageUp), pause);
+    m_drillKeys.push_back(key(QKeySequence(Qt::Key_Left), pause));
     for (QShortcut *shortcut : m_drillKeys)
         shortcut->setEnabled(false);
     for (const QKeySequence &sequence :

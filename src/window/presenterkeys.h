@@ -17,7 +17,7 @@ class QWidget;
 // next step (the wait it stands at ends now), paused or not. PageUp, and Left while a drill runs,
 // pause and resume, so that a remote of two buttons can both hold the drill and step it by hand;
 // so do "b", "." and Pause. Ctrl+Q quits; F11 turns full screen on and off, Esc only ever leaves
-// it. A held step key, PageUp or Left acts once. The arrows and Space are the drill's only while
+// it. Every key acts once when held. The arrows and Space are the drill's only while
 // it runs: when idle they move among the option buttons and press the focused button as ever. A
 // text box being typed in keeps its own keys (its point, its "b", its Space and arrows). In full
 // screen the pointer hides when it has rested for PointerIdleMs while a drill runs, and shows

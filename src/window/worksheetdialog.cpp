@@ -4,6 +4,7 @@
 #include "worksheetdialog.h"
 
 #include "core/controls.h"
+#include "numberbox.h"
 #include "print/sheetfile.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
         m_kind->addItem(kind.japanese.toString(), kind.option);
     m_kind->setCurrentIndex(std::max(0, m_kind->findData(option)));
 
-    m_count = new QSpinBox(this);
+    m_count = new NumberBox(this);
     m_count->setObjectName(u"count"_s);
     m_count->setRange(1, MostQuestions);
     m_count->setValue(20);
@@ -54,7 +55,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     m_answers->setChecked(true);
 
     // The same number makes the same sheet again.
-    m_seed = new QSpinBox(this);
+    m_seed = new NumberBox(this);
     m_seed->setObjectName(u"seed"_s);
     m_seed->setRange(1, int(MostSeed));
     m_seed->setValue(int(RandomSheetNumber()));
