@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sheetquestions.h"
+#include "typeset/boardlayout.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,8 +16,8 @@ class QPainter;
 
 class PaperBoard {
 public:
-    // The board's size in its pixels at 1x, the box that each question takes on paper.
-    static constexpr QSizeF Size{1073, 385};
+    // The box that each question takes on paper, in board pixels.
+    static constexpr QSizeF Size = BoardSize;
 
     // A question as the question sheet shows it (its answer left out, a box to write it in), or
     // as the answer sheet does (the answer in its place on the board).

@@ -61,8 +61,6 @@ private:
     qreal barLeft() const;
     // Where the part of the caption that moves with the bar begins, and where it is drawn.
     qsizetype movedStart() const;
-    // Where the part that moves with the bar at index bar begins: at its sign, if it has one.
-    qsizetype startWithSign(qsizetype bar) const;
     qreal movedLeft() const;
 
     // Where a caption moved to its ink centre begins.

@@ -1,0 +1,85 @@
+// Where the board's fractions and answer stand, on the screen and on paper.
+#include "boardlayout.h"
+
+#include "ink.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How far apart, in pixels, a fraction's numerator and denominator may stand and still be seen on
+// one centre.
+constexpr qreal OneCentre = 4;
+
+} // namespace
+
+FractionPlace PlaceFraction(Medium medium, qreal numerator, qreal denominator, qreal least)
+{
+    // The Lefts were laid out for another face's advances: the numerator, centred in its box, and
+    // the denominator, from its Left, may stand apart by up to a character's width. The bar
+    // stands midway between them.
+    const qreal midway = (numerator + denominator) / 2;
+    FractionPlace place{midway, std::nullopt};
+    if (medium == Medium::Paper) {
+        // On paper both stand centred on the bar itself, as a fraction is set in print.
+        place.parts = midway;
+        return place;
+    }
+    // Where they stand within a few pixels of each other, the eye sees one centre. Further apart,
+    // bar, numerator and denominator are drawn on one centre: midway, or the denominator's own
+    // where it stands right of the numerator, as its glyphs are only ever drawn to the right of
+    // its Left, never out of its label.
+    if (std::abs(numerator - denominator) >= OneCentre)
+        place.bar = *(place.parts = std::max(midway, denominator));
+    // The characters before the fraction are wider in this face too: where the fraction's sign
+    // would run into them (" ｙ = -－" drew its minus over its ＝), the fraction stands right of
+    // them, all three on the one centre.
+    if (place.bar < least)
+        place.bar = *(place.parts = least);
+    return place;
+}
+
+qsizetype SignStart(const QString &caption, qsizetype bar)
+{
+    return bar > 0 && caption.at(bar - 1) == u'-' ? bar - 1 : bar;
+}
+
+qreal LeastBarCentre(const QFont &font, const QString &caption)
+{
+    const qsizetype bar = caption.lastIndexOf(FractionBar);
+    if (bar < 0)
+        return 0;
+    const qsizetype start = SignStart(caption, bar);
+    // Where the pen stands after the characters before the sign, as they are drawn, and the
+    // centre at which the sign stands there or right of it.
+    const qreal pen = QFontMetricsF(font).horizontalAdvance(caption.left(start));
+    const int sign = QFontMetrics(font).horizontalAdvance(caption.mid(start, bar - start));
+    return std::ceil(pen + sign) + InkCentre(font, QString(FractionBar));
+}
+
+qreal BarLeft(const QFont &font, qreal centre)
+{
+    return std::round(centre - InkCentre(font, QString(FractionBar)));
+}
+
+qreal SignLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
+               qreal barLeft)
+{
+    const qsizetype start = SignStart(caption, bar);
+    const QString sign = caption.mid(start, bar - start);
+    if (medium == Medium::Screen)
+        return barLeft - QFontMetrics(font).horizontalAdvance(sign);
+    return barLeft - QFontMetricsF(font).horizontalAdvance(sign);
+}
+
+qreal ClearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room)
+{
+    const qreal needed = std::ceil(before + gap - inkLeft);
+    if (needed <= 0)
+        return 0;
+    return std::min(needed, std::max(room, 0.0));
+}
