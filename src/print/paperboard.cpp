@@ -131,7 +131,9 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
              QPointF(barLeft + metrics.horizontalAdvance(FractionBar) + 2 * grown, l.top)});
     m_pieces.push_back(over);
     m_pieces.push_back(under);
-    m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under)});
+    m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under),
+                           over.at.x() + InkCentre(numeratorFont, n.caption), middle,
+                           under.at.x() + InkCentre(denominatorFont, d.caption)});
 }
 
 void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
@@ -161,6 +163,9 @@ void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
         m_fractions[i].numerator.translate(shift, 0);
         m_fractions[i].bar.translate(shift, 0);
         m_fractions[i].denominator.translate(shift, 0);
+        m_fractions[i].numeratorCentre += shift;
+        m_fractions[i].barCentre += shift;
+        m_fractions[i].denominatorCentre += shift;
     }
 }
 

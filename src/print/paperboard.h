@@ -26,11 +26,15 @@ public:
     // Draws the board from (0, 0) in board pixels.
     void draw(QPainter &painter) const;
 
-    // Where the ink of each part of a stacked fraction lies, in board pixels.
+    // Where the ink of each part of a stacked fraction lies, in board pixels, and the middle of
+    // each part's ink as the eye finds it (InkCentre()).
     struct Fraction {
         QRectF numerator;
         QRectF bar;
         QRectF denominator;
+        qreal numeratorCentre = 0;
+        qreal barCentre = 0;
+        qreal denominatorCentre = 0;
     };
     const std::vector<Fraction> &fractions() const { return m_fractions; }
 

@@ -24,6 +24,7 @@ public:
     // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
     // a denominator centred on its bar; none: where the label's alignment puts it.
     void setInkCentre(std::optional<qreal> centre);
+    std::optional<qreal> inkCentre() const { return m_inkCentre; }
 
     // A label of fixed size draws a caption too wide for its box narrower, and smaller if need
     // be, on the same baseline, so that all of it shows: a question number of any count.
