@@ -3,6 +3,7 @@
 
 #include "ink.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
@@ -14,6 +15,43 @@ namespace {
 // How far apart, in pixels, a fraction's numerator and denominator may stand and still be seen on
 // one centre.
 constexpr qreal OneCentre = 4;
+
+// What a caption's box is measured from: the whole font, by its key, the caption and where its
+// bar or its ink is to stand.
+struct CaptionKey {
+    QString font;
+    QString caption;
+    std::optional<qreal> barCentre;
+    std::optional<qreal> inkCentre;
+    bool operator==(const CaptionKey &) const = default;
+};
+
+size_t qHash(const CaptionKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.caption, key.barCentre.value_or(-1e9),
+                      key.inkCentre.value_or(-1e9));
+}
+
+// A board has nine labels, a few of them with a caption of their own at each step; a drill's
+// captions at the sizes of two or three zooms stay well within this many.
+constexpr qsizetype KeptCaptions = 256;
+
+QSize measuredCaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
+                          std::optional<qreal> inkCentre)
+{
+    const QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(caption);
+    const qsizetype bar = barCentre ? caption.lastIndexOf(FractionBar) : -1;
+    const qsizetype start = SignStart(caption, bar);
+    if (start >= 0)
+        width =
+            std::max(metrics.horizontalAdvance(caption.left(start)),
+                     int(SignLeft(Medium::Screen, font, caption, bar, BarLeft(font, *barCentre))) +
+                         metrics.horizontalAdvance(caption.mid(start)));
+    else if (inkCentre)
+        width = std::max(width, int(InkLeft(font, caption, *inkCentre)) + width);
+    return QSize(width, metrics.height());
+}
 
 } // namespace
 
@@ -82,4 +120,24 @@ qreal ClearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room)
     if (needed <= 0)
         return 0;
     return std::min(needed, std::max(room, 0.0));
+}
+
+QSize CaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
+                  std::optional<qreal> inkCentre)
+{
+    // Measuring shapes the caption anew each time; the board asks after the same few captions at
+    // every step and every question (a prompt's steps, a bar placed again as either of its
+    // fraction's parts changes).
+    static QCache<CaptionKey, QSize> sizes(KeptCaptions);
+    CaptionKey key{font.key(), caption, barCentre, inkCentre};
+    if (const QSize *found = sizes.object(key))
+        return *found;
+    const QSize size = measuredCaptionSize(font, caption, barCentre, inkCentre);
+    sizes.insert(std::move(key), new QSize(size));
+    return size;
+}
+
+qreal InkLeft(const QFont &font, const QString &caption, qreal centre)
+{
+    return std::round(centre - InkCentre(font, caption));
 }

@@ -6,6 +6,7 @@
 #include "fractionbar.h"
 
 #include <QFont>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -62,3 +63,12 @@ qreal SignLeft(Medium medium, const QFont &font, const QString &caption, qsizety
 // How far an answer whose ink begins at inkLeft moves right to keep gap clear of the ink before
 // it, which ends at before: in whole pixels, no further than room.
 qreal ClearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room);
+
+// The box of a caption as a board's label draws it: its advance, reaching to the end of a bar
+// whose ink is centred at barCentre or of a caption whose ink is centred at inkCentre, both from
+// the label's left. Measured once for each font, caption and centres, and kept.
+QSize CaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
+                  std::optional<qreal> inkCentre);
+
+// Where a caption whose ink is centred at centre is drawn from.
+qreal InkLeft(const QFont &font, const QString &caption, qreal centre);

@@ -131,7 +131,7 @@ QFont BoardLabel::fitted(QFont f, const QString &caption, int room)
 
 qreal BoardLabel::inkLeft() const
 {
-    return std::round(*m_inkCentre - InkCentre(font(), text()));
+    return InkLeft(font(), text(), *m_inkCentre);
 }
 
 qsizetype BoardLabel::barIndex() const
@@ -161,32 +161,7 @@ qreal BoardLabel::movedLeft() const
 
 QSize BoardLabel::captionSize() const
 {
-    // Measuring shapes the caption anew each time; the board asks after the same few captions
-    // at every step and every question (a prompt's steps, a bar placed again as either of its
-    // fraction's parts changes).
-    const auto same = [&](const MeasuredCaption &m) {
-        return m.text == text() && m.font == font() && m.barCentre == m_barCentre &&
-               m.inkCentre == m_inkCentre;
-    };
-    if (!bringForward(m_measured, same))
-        keepInFront(
-            m_measured,
-            MeasuredCaption{text(), font(), m_barCentre, m_inkCentre, measuredCaptionSize()},
-            KeptMeasures);
-    return m_measured.front().size;
-}
-
-QSize BoardLabel::measuredCaptionSize() const
-{
-    const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text());
-    const qsizetype start = movedStart();
-    if (start >= 0)
-        width = std::max(metrics.horizontalAdvance(text().left(start)),
-                         int(movedLeft()) + metrics.horizontalAdvance(text().mid(start)));
-    else if (m_inkCentre)
-        width = std::max(width, int(inkLeft()) + width);
-    return QSize(width, metrics.height());
+    return CaptionSize(font(), text(), m_barCentre, m_inkCentre);
 }
 
 void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const

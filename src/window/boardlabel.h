@@ -56,8 +56,6 @@ private:
     // The widest of the ten digits that begin at zero.
     static QChar widestDigit(const QFontMetrics &metrics, QChar zero);
 
-    QSize measuredCaptionSize() const;
-
     qsizetype barIndex() const;
     qreal barLeft() const;
     // Where the part of the caption that moves with the bar begins, and where it is drawn.
@@ -80,17 +78,6 @@ private:
     };
     static constexpr std::size_t KeptFits = 8;
     mutable std::vector<Fit> m_fits;
-
-    // The sizes of the captions measured last, the one asked for last first.
-    struct MeasuredCaption {
-        QString text;
-        QFont font;
-        std::optional<qreal> barCentre;
-        std::optional<qreal> inkCentre;
-        QSize size;
-    };
-    static constexpr std::size_t KeptMeasures = 8;
-    mutable std::vector<MeasuredCaption> m_measured;
 
     struct Rendering {
         QImage image;
