@@ -108,9 +108,7 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
                                   inkBox({d.caption, denominatorFont, colour, {}}).width());
     Piece alone{QString(FractionBar), font, colour, QPointF(barLeft, l.top), 1, barInk};
     const qreal barWidth = inkBox(alone).width();
-    const qreal wanted = widest + 0.1 * font.pixelSize();
-    if (barWidth > 0 && wanted > barWidth)
-        alone.stretch = wanted / barWidth;
+    alone.stretch = BarStretch(barWidth, widest, font.pixelSize());
     const qreal grown = (alone.stretch - 1) * barWidth / 2;
     alone.at.rx() += grown;
     const qreal middle = alone.at.x() + barInk;

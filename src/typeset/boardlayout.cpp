@@ -114,6 +114,13 @@ qreal SignLeft(Medium medium, const QFont &font, const QString &caption, qsizety
     return barLeft - QFontMetricsF(font).horizontalAdvance(sign);
 }
 
+qreal BarStretch(qreal barWidth, qreal widest, int pixelSize)
+{
+    // "１２" is wider than the face's bar; a tenth of an em past it reads as a bar over it.
+    const qreal wanted = widest + 0.1 * pixelSize;
+    return barWidth > 0 && wanted > barWidth ? wanted / barWidth : 1;
+}
+
 qreal ClearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room)
 {
     const qreal needed = std::ceil(before + gap - inkLeft);

@@ -60,6 +60,10 @@ qreal BarLeft(const QFont &font, qreal centre);
 qreal SignLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
                qreal barLeft);
 
+// How much paper widens a bar whose ink is barWidth wide, about its middle, for it to reach a
+// little past the wider of its parts, widest: 1 where it does already.
+qreal BarStretch(qreal barWidth, qreal widest, int pixelSize);
+
 // How far an answer whose ink begins at inkLeft moves right to keep gap clear of the ink before
 // it, which ends at before: in whole pixels, no further than room.
 qreal ClearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room);
