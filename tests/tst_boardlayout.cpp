@@ -5,6 +5,7 @@
 #include "print/sheetkind.h"
 #include "print/sheetquestions.h"
 #include "typeset/boardlayout.h"
+#include "typeset/face.h"
 #include "typeset/ink.h"
 #include "window/boardlabel.h"
 #include "window/boardview.h"
@@ -69,6 +70,8 @@ class TestBoardLayout : public QObject {
 private Q_SLOTS:
     void fractionsStandOnTheirBars_data();
     void fractionsStandOnTheirBars();
+    void measuresFollowTheWholeFont_data();
+    void measuresFollowTheWholeFont();
 };
 
 void TestBoardLayout::fractionsStandOnTheirBars_data()
@@ -135,6 +138,41 @@ void TestBoardLayout::fractionsStandOnTheirBars()
             }
         }
     }
+}
+
+void TestBoardLayout::measuresFollowTheWholeFont_data()
+{
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<QString>("caption");
+    // A question number's font is drawn narrower to fit its box, at the size it was: its
+    // measures are not the wide one's.
+    QTest::newRow("narrowest") << 60 << u"１２３４"_s;
+    QTest::newRow("narrower") << 80 << u"１２３４"_s;
+    QTest::newRow("a bar") << 60 << QString(FractionBar);
+}
+
+void TestBoardLayout::measuresFollowTheWholeFont()
+{
+    QFETCH(int, stretch);
+    QFETCH(QString, caption);
+    const QFont wide = Face(96);
+    QFont narrow = wide;
+    narrow.setStretch(stretch);
+    // The wide font measured first, so that a measure kept for its size and text alone would be
+    // handed to the narrow one.
+    const qreal wideCentre = InkCentre(wide, caption);
+    const QRectF wideBox = InkBox(wide, caption);
+    const qreal narrowCentre = InkCentre(narrow, caption);
+    const QRectF narrowBox = InkBox(narrow, caption);
+    const qreal scale = stretch / 100.0;
+    // Narrowed about the pen's start, within a pixel or two of hinting.
+    QVERIFY2(std::abs(narrowCentre - wideCentre * scale) <= 2,
+             qPrintable(u"%1 against %2"_s.arg(narrowCentre).arg(wideCentre)));
+    QVERIFY2(std::abs(narrowBox.width() - wideBox.width() * scale) <= 3,
+             qPrintable(u"%1 against %2"_s.arg(narrowBox.width()).arg(wideBox.width())));
+    // Asked again, each keeps its own.
+    QCOMPARE(InkCentre(wide, caption), wideCentre);
+    QCOMPARE(InkCentre(narrow, caption), narrowCentre);
 }
 
 QTEST_MAIN(TestBoardLayout)
