@@ -2,6 +2,7 @@
 // stacked fraction's numerator and denominator centred on its bar.
 #include "paperboard.h"
 
+#include "typeset/boardlayout.h"
 #include "typeset/face.h"
 #include "typeset/ink.h"
 
@@ -15,9 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar FractionBar = u'－';
-// The numerator's box on the board: its ink stands in the middle of it.
-constexpr qreal NumeratorBox = 161;
 // Ink that a black-and-white printer prints nearly black: the answers' red darkened.
 const QColor Ink(0, 0, 0);
 const QColor AnswerInk(170, 0, 0);
@@ -25,10 +23,7 @@ const QColor AnswerInk(170, 0, 0);
 // the board's foot.
 constexpr qreal AnswerLeft = 440;
 constexpr qreal AnswerTop = 178;
-constexpr qreal AnswerRight = PaperBoard::Size.width() - 16;
-// How far the answer keeps from the prompt's ink, in ems of the answer: far more than the
-// prompt's dots stand apart, so that it does not read as the next of them.
-constexpr qreal AnswerGap = 0.5;
+constexpr qreal AnswerRight = BoardSize.width() - 16;
 
 bool shows(const BoardPicture &picture, Slot slot)
 {
@@ -58,7 +53,7 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
         if (ink.bottom() > AnswerTop)
             left = std::max(left, ink.right() + 40);
     }
-    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(AnswerRight, Size.height() - 8));
+    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(AnswerRight, BoardSize.height() - 8));
 }
 
 void PaperBoard::addSlot(const BoardPicture &picture, Slot slot, QColor colour)
@@ -99,13 +94,13 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
     // middle of its box) and the denominator's (from its Left); the face's advances are not
     // those the Lefts were laid out for. A minus before the bar is the fraction's sign and goes
     // with it.
-    const qreal centre =
-        (n.left + NumeratorBox / 2 + d.left + InkCentre(denominatorFont, d.caption)) / 2;
+    const FractionPlace place = PlaceFraction(Medium::Paper, n.left + NumeratorBox / 2,
+                                              d.left + InkCentre(denominatorFont, d.caption));
     const qreal barInk = InkCentre(font, QString(FractionBar));
-    const qreal barLeft = l.left + std::round(centre - l.left - barInk);
-    const qsizetype moved = bar > 0 && l.caption.at(bar - 1) == u'-' ? bar - 1 : bar;
+    const qreal barLeft = l.left + BarLeft(font, place.bar - l.left);
+    const qsizetype moved = SignStart(l.caption, bar);
     const QFontMetricsF metrics(font);
-    const qreal movedLeft = barLeft - metrics.horizontalAdvance(l.caption.mid(moved, bar - moved));
+    const qreal movedLeft = SignLeft(Medium::Paper, font, l.caption, bar, barLeft);
     // On paper both stand centred on the bar itself, as a fraction is set in print, and the bar
     // reaches a little past the wider of them ("１２" is wider than the face's bar): it grows to
     // the right, from where its ink begins, and what follows it moves on as far.
@@ -113,9 +108,7 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
                                   inkBox({d.caption, denominatorFont, colour, {}}).width());
     Piece alone{QString(FractionBar), font, colour, QPointF(barLeft, l.top), 1, barInk};
     const qreal barWidth = inkBox(alone).width();
-    const qreal wanted = widest + 0.1 * font.pixelSize();
-    if (barWidth > 0 && wanted > barWidth)
-        alone.stretch = wanted / barWidth;
+    alone.stretch = BarStretch(barWidth, widest, font.pixelSize());
     const qreal grown = (alone.stretch - 1) * barWidth / 2;
     alone.at.rx() += grown;
     const qreal middle = alone.at.x() + barInk;
@@ -136,7 +129,9 @@ void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numera
              QPointF(barLeft + metrics.horizontalAdvance(FractionBar) + 2 * grown, l.top)});
     m_pieces.push_back(over);
     m_pieces.push_back(under);
-    m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under)});
+    m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under),
+                           over.at.x() + InkCentre(numeratorFont, n.caption), middle,
+                           under.at.x() + InkCentre(denominatorFont, d.caption)});
 }
 
 void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
@@ -154,18 +149,21 @@ void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
         if (other.left() < ink.left() && other.top() < ink.bottom() && other.bottom() > ink.top())
             before = std::max(before, other.right());
     }
-    const qreal gap = AnswerGap * m_pieces[answer].font.pixelSize();
-    if (before < 0 || ink.left() - before >= gap)
+    if (before < 0)
         return;
     // It moves right, as far as the board's right part leaves it room.
-    const qreal shift = std::min(std::ceil(before + gap - ink.left()),
-                                 std::max(0.0, std::floor(AnswerRight - ink.right())));
+    const qreal shift =
+        ClearanceShift(before, ink.left(), AnswerGap * m_pieces[answer].font.pixelSize(),
+                       std::floor(AnswerRight - ink.right()));
     for (std::size_t i = answer; i < m_pieces.size(); ++i)
         m_pieces[i].at.rx() += shift;
     for (std::size_t i = fractions; i < m_fractions.size(); ++i) {
         m_fractions[i].numerator.translate(shift, 0);
         m_fractions[i].bar.translate(shift, 0);
         m_fractions[i].denominator.translate(shift, 0);
+        m_fractions[i].numeratorCentre += shift;
+        m_fractions[i].barCentre += shift;
+        m_fractions[i].denominatorCentre += shift;
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sheetquestions.h"
+#include "typeset/boardlayout.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,8 +16,8 @@ class QPainter;
 
 class PaperBoard {
 public:
-    // The board's size in its pixels at 1x, the box that each question takes on paper.
-    static constexpr QSizeF Size{1073, 385};
+    // The box that each question takes on paper, in board pixels.
+    static constexpr QSizeF Size = BoardSize;
 
     // A question as the question sheet shows it (its answer left out, a box to write it in), or
     // as the answer sheet does (the answer in its place on the board).
@@ -25,11 +26,15 @@ public:
     // Draws the board from (0, 0) in board pixels.
     void draw(QPainter &painter) const;
 
-    // Where the ink of each part of a stacked fraction lies, in board pixels.
+    // Where the ink of each part of a stacked fraction lies, in board pixels, and the middle of
+    // each part's ink as the eye finds it (InkCentre()).
     struct Fraction {
         QRectF numerator;
         QRectF bar;
         QRectF denominator;
+        qreal numeratorCentre = 0;
+        qreal barCentre = 0;
+        qreal denominatorCentre = 0;
     };
     const std::vector<Fraction> &fractions() const { return m_fractions; }
 

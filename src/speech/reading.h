@@ -2,6 +2,8 @@
 // aloud, not as their characters stand.
 #pragma once
 
+#include "typeset/fractionbar.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -16,8 +18,8 @@ struct ReadingRule {
     QStringView spoken;
 };
 
-// The fraction bar, read as the fraction stacked over it: "３分の１", denominator first.
-inline constexpr QChar FractionBar = u'－';
+// The fraction bar (FractionBar) is read as the fraction stacked over it: "３分の１", denominator
+// first.
 
 inline constexpr std::array<ReadingRule, 10> ReadingRules{{
     {u'ｙ', u" ワイ "},

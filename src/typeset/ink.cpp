@@ -1,24 +1,34 @@
-// Where the eye finds the middle of a caption's glyphs.
+// Where the eye finds the middle of a caption's glyphs, and the box they cover.
 #include "ink.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <iterator>
 
-qreal InkCentre(const QFont &font, const QString &text)
+namespace {
+
+// A measure is the font's and the caption's alone: the whole font, by its key (family, size,
+// weight, stretch and the rest), and the text. A zoomed board's fonts are fonts of other sizes.
+using MeasureKey = QPair<QString, QString>;
+
+MeasureKey measureKey(const QFont &font, const QString &text)
+{
+    return MeasureKey(font.key(), text);
+}
+
+// The board shows a few dozen captions a question over a few faces; a drill's captions, prompt
+// steps and fractions' parts at two or three sizes stay well within this many.
+constexpr qsizetype KeptMeasures = 512;
+
+qreal measuredInkCentre(const QFont &font, const QString &text)
 {
     // The middle of what the eye takes for the glyphs: the columns that some pixel covers by
-    // three quarters or more, as the raster engine draws them at a whole pixel. Few captions
-    // stand over or under a bar, so each is drawn once.
-    static QHash<QPair<int, QString>, qreal> known;
-    const QPair key(font.pixelSize(), text);
-    if (const auto found = known.constFind(key); found != known.cend())
-        return found.value();
+    // three quarters or more, as the raster engine draws them at a whole pixel.
     const QFontMetrics metrics(font);
     const int pad = metrics.height();
     // Drawn in full colour and read by its alpha, the coverage that an alpha mask would hold to
@@ -50,13 +60,10 @@ qreal InkCentre(const QFont &font, const QString &text)
         first = std::min(first, int(left - row));
         last = std::max(last, int(right.base() - row) - 1);
     }
-    const qreal centre =
-        last < 0 ? metrics.horizontalAdvance(text) / 2.0 : (first + last) / 2.0 - pad;
-    known.insert(key, centre);
-    return centre;
+    return last < 0 ? metrics.horizontalAdvance(text) / 2.0 : (first + last) / 2.0 - pad;
 }
 
-QRectF InkBox(const QFont &font, const QString &text)
+QRectF measuredInkBox(const QFont &font, const QString &text)
 {
     const QFontMetricsF metrics(font);
     qsizetype first = 0;
@@ -64,4 +71,32 @@ QRectF InkBox(const QFont &font, const QString &text)
         ++first;
     return metrics.tightBoundingRect(text.trimmed())
         .translated(metrics.horizontalAdvance(text.left(first)), 0);
+}
+
+// The measure kept for font and text, measured by measure where none is.
+template <typename T, typename Measure>
+T kept(QCache<MeasureKey, T> &cache, const QFont &font, const QString &text, Measure measure)
+{
+    const MeasureKey key = measureKey(font, text);
+    if (const T *found = cache.object(key))
+        return *found;
+    const T value = measure(font, text);
+    cache.insert(key, new T(value));
+    return value;
+}
+
+} // namespace
+
+qreal InkCentre(const QFont &font, const QString &text)
+{
+    // Each caption is drawn once: the board asks after the same few at every step.
+    static QCache<MeasureKey, qreal> centres(KeptMeasures);
+    return kept(centres, font, text, measuredInkCentre);
+}
+
+QRectF InkBox(const QFont &font, const QString &text)
+{
+    // Shaping a caption for its tight box is most of what placing the board costs.
+    static QCache<MeasureKey, QRectF> boxes(KeptMeasures);
+    return kept(boxes, font, text, measuredInkBox);
 }

@@ -1,6 +1,7 @@
 // Board labels and their fraction bars.
 #include "boardlabel.h"
 
+#include "typeset/boardlayout.h"
 #include "typeset/ink.h"
 
 #include <QFontMetrics>
@@ -17,8 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr QChar FractionBar = u'－';
 
 // Brings the kept entry that matches to the front, where the one used last stands; false where
 // none does.
@@ -132,7 +131,7 @@ QFont BoardLabel::fitted(QFont f, const QString &caption, int room)
 
 qreal BoardLabel::inkLeft() const
 {
-    return std::round(*m_inkCentre - InkCentre(font(), text()));
+    return InkLeft(font(), text(), *m_inkCentre);
 }
 
 qsizetype BoardLabel::barIndex() const
@@ -142,68 +141,27 @@ qsizetype BoardLabel::barIndex() const
 
 qreal BoardLabel::barLeft() const
 {
-    return std::round(*m_barCentre - InkCentre(font(), QString(FractionBar)));
+    return BarLeft(font(), *m_barCentre);
 }
 
 qreal BoardLabel::leastBarCentre() const
 {
-    const qsizetype bar = text().lastIndexOf(FractionBar);
-    if (bar < 0)
-        return 0;
-    const qsizetype start = startWithSign(bar);
-    // Where the pen stands after the characters before the sign, as drawCaption() draws them, and
-    // the centre at which movedLeft() puts the sign there or right of it.
-    const qreal pen = QFontMetricsF(font()).horizontalAdvance(text().left(start));
-    const int sign = QFontMetrics(font()).horizontalAdvance(text().mid(start, bar - start));
-    return std::ceil(pen + sign) + InkCentre(font(), QString(FractionBar));
+    return LeastBarCentre(font(), text());
 }
 
 qsizetype BoardLabel::movedStart() const
 {
-    return startWithSign(barIndex());
-}
-
-qsizetype BoardLabel::startWithSign(qsizetype bar) const
-{
-    // A minus before the bar is the fraction's sign: it goes with it.
-    return bar > 0 && text().at(bar - 1) == u'-' ? bar - 1 : bar;
+    return SignStart(text(), barIndex());
 }
 
 qreal BoardLabel::movedLeft() const
 {
-    const qsizetype start = movedStart();
-    return barLeft() -
-           QFontMetrics(font()).horizontalAdvance(text().mid(start, barIndex() - start));
+    return SignLeft(Medium::Screen, font(), text(), barIndex(), barLeft());
 }
 
 QSize BoardLabel::captionSize() const
 {
-    // Measuring shapes the caption anew each time; the board asks after the same few captions
-    // at every step and every question (a prompt's steps, a bar placed again as either of its
-    // fraction's parts changes).
-    const auto same = [&](const MeasuredCaption &m) {
-        return m.text == text() && m.font == font() && m.barCentre == m_barCentre &&
-               m.inkCentre == m_inkCentre;
-    };
-    if (!bringForward(m_measured, same))
-        keepInFront(
-            m_measured,
-            MeasuredCaption{text(), font(), m_barCentre, m_inkCentre, measuredCaptionSize()},
-            KeptMeasures);
-    return m_measured.front().size;
-}
-
-QSize BoardLabel::measuredCaptionSize() const
-{
-    const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text());
-    const qsizetype start = movedStart();
-    if (start >= 0)
-        width = std::max(metrics.horizontalAdvance(text().left(start)),
-                         int(movedLeft()) + metrics.horizontalAdvance(text().mid(start)));
-    else if (m_inkCentre)
-        width = std::max(width, int(inkLeft()) + width);
-    return QSize(width, metrics.height());
+    return CaptionSize(font(), text(), m_barCentre, m_inkCentre);
 }
 
 void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const

@@ -24,6 +24,7 @@ public:
     // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
     // a denominator centred on its bar; none: where the label's alignment puts it.
     void setInkCentre(std::optional<qreal> centre);
+    std::optional<qreal> inkCentre() const { return m_inkCentre; }
 
     // A label of fixed size draws a caption too wide for its box narrower, and smaller if need
     // be, on the same baseline, so that all of it shows: a question number of any count.
@@ -55,14 +56,10 @@ private:
     // The widest of the ten digits that begin at zero.
     static QChar widestDigit(const QFontMetrics &metrics, QChar zero);
 
-    QSize measuredCaptionSize() const;
-
     qsizetype barIndex() const;
     qreal barLeft() const;
     // Where the part of the caption that moves with the bar begins, and where it is drawn.
     qsizetype movedStart() const;
-    // Where the part that moves with the bar at index bar begins: at its sign, if it has one.
-    qsizetype startWithSign(qsizetype bar) const;
     qreal movedLeft() const;
 
     // Where a caption moved to its ink centre begins.
@@ -81,17 +78,6 @@ private:
     };
     static constexpr std::size_t KeptFits = 8;
     mutable std::vector<Fit> m_fits;
-
-    // The sizes of the captions measured last, the one asked for last first.
-    struct MeasuredCaption {
-        QString text;
-        QFont font;
-        std::optional<qreal> barCentre;
-        std::optional<qreal> inkCentre;
-        QSize size;
-    };
-    static constexpr std::size_t KeptMeasures = 8;
-    mutable std::vector<MeasuredCaption> m_measured;
 
     struct Rendering {
         QImage image;

@@ -4,6 +4,7 @@
 #include "boardlabel.h"
 #include "layout.h"
 #include "palettes.h"
+#include "typeset/boardlayout.h"
 #include "typeset/face.h"
 #include "typeset/ink.h"
 
@@ -18,10 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// How far apart, in pixels, a fraction's numerator and denominator may stand and still be seen on
-// one centre.
-constexpr qreal OneCentre = 4;
 
 // The answer: its ｙ = and sign, and the fraction that follows it.
 constexpr std::array AnswerSlots{Slot::Label4_0, Slot::Label4_1, Slot::Label4_2};
@@ -127,24 +124,12 @@ void BoardView::placeBar(Slot line, Slot numerator, Slot denominator)
         return !l->isHidden() && !l->text().trimmed().isEmpty();
     };
     std::optional<qreal> barCentre, inkCentre;
-    if (bar->text().contains(u'－') && shows(over) && shows(under)) {
-        // The Lefts were laid out for another face's advances: the numerator, centred in its box,
-        // and the denominator, from its Left, may stand apart by up to a character's width. Where
-        // they stand within a few pixels of each other, the eye sees one centre, and the bar
-        // stands midway between them. Further apart, bar, numerator and denominator are drawn on
-        // one centre: midway, or the denominator's own where it stands right of the numerator,
-        // as its glyphs are only ever drawn to the right of its Left, never out of its label.
-        const qreal overInk = over->x() + over->width() / 2.0;
-        const qreal underInk = under->x() + InkCentre(under->font(), under->text());
-        const qreal midway = (overInk + underInk) / 2;
-        barCentre = midway;
-        if (std::abs(overInk - underInk) >= OneCentre)
-            barCentre = inkCentre = std::max(midway, underInk);
-        // The characters before the fraction are wider in this face too: where the fraction's
-        // sign would run into them (" ｙ = -－" drew its minus over its ＝), the fraction stands
-        // right of them, all three on the one centre.
-        if (const qreal least = bar->x() + bar->leastBarCentre(); *barCentre < least)
-            barCentre = inkCentre = least;
+    if (bar->text().contains(FractionBar) && shows(over) && shows(under)) {
+        const FractionPlace place = PlaceFraction(
+            Medium::Screen, over->x() + over->width() / 2.0,
+            under->x() + InkCentre(under->font(), under->text()), bar->x() + bar->leastBarCentre());
+        barCentre = place.bar;
+        inkCentre = place.parts;
     }
     const auto in = [](const std::optional<qreal> &x, const QWidget *l) {
         return x ? std::optional<qreal>(*x - l->x()) : std::nullopt;
@@ -186,19 +171,15 @@ int BoardView::answerShift() const
     const auto promptInk = inkColumns(prompt->font(), prompt->text());
     if (!promptInk)
         return 0;
-    const int answerLeft = leftOf(Slot::Label4_0);
-    const qreal clear = answer->font().pixelSize() / 2.0;
-    const int needed =
-        int(std::ceil(prompt->x() + promptInk->second + clear - (answerLeft + answerInk->first)));
-    if (needed <= 0)
-        return 0;
     int room = m_area->width();
     for (const Slot slot : AnswerSlots) {
         const BoardLabel *part = label(slot);
         if (!part->isHidden())
             room = std::min(room, m_area->width() - (leftOf(slot) + part->width()));
     }
-    return std::clamp(needed, 0, std::max(room, 0));
+    return int(ClearanceShift(prompt->x() + promptInk->second,
+                              leftOf(Slot::Label4_0) + answerInk->first,
+                              AnswerGap * answer->font().pixelSize(), room));
 }
 
 void BoardView::keepAnswerClear()

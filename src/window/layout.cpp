@@ -2,6 +2,7 @@
 #include "layout.h"
 
 #include "run/questionkind.h"
+#include "typeset/boardlayout.h"
 
 #include <algorithm>
 #include <array>
@@ -90,7 +91,15 @@ constexpr auto Window = std::to_array<ControlRow>({
      15.75,
      false,
      S::FixedWidth},
-    {u"Picture1", K::Board, R::None, 0, u"", {16, 80, 1073, 385}, boardYellow, none, 150},
+    {u"Picture1",
+     K::Board,
+     R::None,
+     0,
+     u"",
+     {QPoint(16, 80), BoardSize.toSize()},
+     boardYellow,
+     none,
+     150},
     {u"Command1",
      K::Button,
      R::Start,
@@ -160,11 +169,11 @@ constexpr auto Labels = std::to_array<BoardLabelRow>({
     {Slot::Label3, {573, 80}, boardYellow, QColor(0, 0, 0), S::ToCaption},
     {Slot::Label2_0, {423, 97}, boardYellow, none, S::ToCaption},
     {Slot::Label2_2, {66, 97}, boardYellow, none, S::ToCaption, false},
-    {Slot::Label2_1, {161, 97}, boardYellow, none, S::FixedWidth, false},
+    {Slot::Label2_1, {int(NumeratorBox), 97}, boardYellow, none, S::FixedWidth, false},
     {Slot::Label8, {299, 80}, boardYellow, none, S::ToCaption},
     {Slot::Label9, {169, 57}, boardYellow, blue},
     {Slot::Label4_0, {365, 97}, boardYellow, red, S::ToCaption},
-    {Slot::Label4_1, {161, 97}, boardYellow, red, S::FixedWidth, false},
+    {Slot::Label4_1, {int(NumeratorBox), 97}, boardYellow, red, S::FixedWidth, false},
     {Slot::Label4_2, {66, 97}, boardYellow, red, S::ToCaption, false},
 });
 constexpr auto LabelsBySlot = BySlot(Labels);

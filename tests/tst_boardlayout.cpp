@@ -1,0 +1,179 @@
+// The board's fractions as the screen and paper stand them, from the one board layout, for the
+// boards that the drill's own runs of every kind leave.
+#include "core/board.h"
+#include "print/paperboard.h"
+#include "print/sheetquestions.h"
+#include "run/questionkind.h"
+#include "typeset/boardlayout.h"
+#include "typeset/face.h"
+#include "typeset/ink.h"
+#include "window/boardlabel.h"
+#include "window/boardview.h"
+
+#include <QFrame>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The middles of a fraction's parts' ink, in board pixels.
+struct Centres {
+    qreal numerator = 0;
+    qreal bar = 0;
+    qreal denominator = 0;
+};
+
+// The middle of a label's caption's ink, drawn where the label draws it.
+qreal captionCentre(const BoardLabel *label, bool centredInBox)
+{
+    const qreal ink = InkCentre(label->font(), label->text());
+    qreal left = 0;
+    if (const auto centre = label->inkCentre())
+        left = std::round(*centre - ink);
+    else if (centredInBox)
+        left = std::round(label->width() / 2.0 - ink);
+    return label->x() + left + ink;
+}
+
+// The screen's fraction of a line, where its bar stands under the parts.
+std::optional<Centres> screenFraction(const BoardView &view, Slot line, Slot numerator,
+                                      Slot denominator)
+{
+    const BoardLabel *bar = view.label(line);
+    if (!bar->barCentre())
+        return std::nullopt;
+    return Centres{captionCentre(view.label(numerator), true),
+                   bar->x() + BarLeft(bar->font(), *bar->barCentre()) +
+                       InkCentre(bar->font(), QString(FractionBar)),
+                   captionCentre(view.label(denominator), false)};
+}
+
+// A fraction whose parts do not stand on its bar, in words; empty where they do.
+QString offBar(const QString &medium, const QString &caption, const Centres &c)
+{
+    for (const auto &[part, centre] :
+         {std::pair(u"numerator"_s, c.numerator), std::pair(u"denominator"_s, c.denominator)})
+        if (std::abs(centre - c.bar) > 0.5)
+            return u"%1, %2: the %3 at %4, the bar at %5"_s.arg(
+                medium, caption, part, QString::number(centre), QString::number(c.bar));
+    return {};
+}
+
+} // namespace
+
+class TestBoardLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fractionsStandOnTheirBars_data();
+    void fractionsStandOnTheirBars();
+    void measuresFollowTheWholeFont_data();
+    void measuresFollowTheWholeFont();
+};
+
+void TestBoardLayout::fractionsStandOnTheirBars_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("seed");
+    for (const KindRow &kind : questionKinds())
+        for (const int seed : {7, 2027})
+            QTest::addRow("%s seed %d", kind.name.toLatin1().constData(), seed)
+                << kind.option << seed;
+}
+
+void TestBoardLayout::fractionsStandOnTheirBars()
+{
+    QFETCH(int, option);
+    QFETCH(int, seed);
+    // The screen's board at 1x, in an area of the board's own size, shown each board as the
+    // drill's run of the kind left it; paper's board drawn from the same slots.
+    QFrame frame;
+    frame.setFrameShape(QFrame::NoFrame);
+    frame.resize(BoardSize.toSize());
+    Board board;
+    BoardView view(board, &frame);
+    for (const BoardPicture &picture : SheetQuestions(option, 20, uint64_t(seed))) {
+        for (int i = 0; i < SlotCount; ++i) {
+            const SlotState &s = picture[std::size_t(i)];
+            board.setFontPt(Slot(i), s.fontPt);
+            board.setLeft(Slot(i), s.left);
+            board.setTop(Slot(i), s.top);
+            board.setCaption(Slot(i), s.caption);
+            board.setVisible(Slot(i), s.visible);
+        }
+        view.zoom(1);
+        const PaperBoard paper(picture, true);
+        const QString caption = picture[std::size_t(Slot::Label2_0)].caption + u" / "_s +
+                                picture[std::size_t(Slot::Label4_0)].caption;
+        // Both media stack the same fractions.
+        std::vector<Centres> screen;
+        std::vector<bool> moved;
+        for (const auto &[line, over, under] :
+             {std::tuple(Slot::Label2_0, Slot::Label2_1, Slot::Label2_2),
+              std::tuple(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2)})
+            if (const auto centres = screenFraction(view, line, over, under)) {
+                screen.push_back(*centres);
+                moved.push_back(view.label(over)->inkCentre().has_value());
+            }
+        QVERIFY2(paper.fractions().size() == screen.size(), qPrintable(caption));
+        for (std::size_t k = 0; k < screen.size(); ++k) {
+            // Paper stands both parts on the bar, always.
+            const PaperBoard::Fraction &on = paper.fractions()[k];
+            const QString paperOff = offBar(
+                u"paper"_s, caption, {on.numeratorCentre, on.barCentre, on.denominatorCentre});
+            QVERIFY2(paperOff.isEmpty(), qPrintable(paperOff));
+            // The screen does where it moves them; where it leaves them in their places, they
+            // stand within a few pixels of each other and the bar midway between them.
+            const Centres &c = screen[k];
+            if (moved[k]) {
+                const QString screenOff = offBar(u"screen"_s, caption, c);
+                QVERIFY2(screenOff.isEmpty(), qPrintable(screenOff));
+            } else {
+                QVERIFY2(std::abs(c.numerator - c.denominator) < 4, qPrintable(caption));
+                QVERIFY2(std::abs(c.bar - (c.numerator + c.denominator) / 2) <= 0.5,
+                         qPrintable(caption));
+            }
+        }
+    }
+}
+
+void TestBoardLayout::measuresFollowTheWholeFont_data()
+{
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<QString>("caption");
+    // A question number's font is drawn narrower to fit its box, at the size it was: its
+    // measures are not the wide one's.
+    QTest::newRow("narrowest") << 60 << u"１２３４"_s;
+    QTest::newRow("narrower") << 80 << u"１２３４"_s;
+    QTest::newRow("a bar") << 60 << QString(FractionBar);
+}
+
+void TestBoardLayout::measuresFollowTheWholeFont()
+{
+    QFETCH(int, stretch);
+    QFETCH(QString, caption);
+    const QFont wide = Face(96);
+    QFont narrow = wide;
+    narrow.setStretch(stretch);
+    // The wide font measured first, so that a measure kept for its size and text alone would be
+    // handed to the narrow one.
+    const qreal wideCentre = InkCentre(wide, caption);
+    const QRectF wideBox = InkBox(wide, caption);
+    const qreal narrowCentre = InkCentre(narrow, caption);
+    const QRectF narrowBox = InkBox(narrow, caption);
+    const qreal scale = stretch / 100.0;
+    // Narrowed about the pen's start, within a pixel or two of hinting.
+    QVERIFY2(std::abs(narrowCentre - wideCentre * scale) <= 2,
+             qPrintable(u"%1 against %2"_s.arg(narrowCentre).arg(wideCentre)));
+    QVERIFY2(std::abs(narrowBox.width() - wideBox.width() * scale) <= 3,
+             qPrintable(u"%1 against %2"_s.arg(narrowBox.width()).arg(wideBox.width())));
+    // Asked again, each keeps its own.
+    QCOMPARE(InkCentre(wide, caption), wideCentre);
+    QCOMPARE(InkCentre(narrow, caption), narrowCentre);
+}
+
+QTEST_MAIN(TestBoardLayout)
+#include "tst_boardlayout.moc"
