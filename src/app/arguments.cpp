@@ -1,7 +1,7 @@
 // The command line's arguments: Qt's options apart from the program's, and each mistake named.
 #include "arguments.h"
 
-#include "commandline.h"
+#include "say.h"
 
 #include <QCommandLineParser>
 #include <QSet>
@@ -146,18 +146,15 @@ QString ParseFault(const QCommandLineParser &parser, const QList<QCommandLineOpt
             // The parser takes the next argument as the value whatever it is: only the last
             // argument can lack one.
             if (i + 1 == arguments.size()) {
-                fault = InUsersLanguage(u"値がありません: "_s, u"missing value after "_s) % typed;
+                fault = say(u"値がありません: "_s, u"missing value after "_s) % typed;
                 break;
             }
             ++i;
         } else if (!takesValue(*option) && valueJoined && fault.isEmpty()) {
-            fault =
-                InUsersLanguage(u"値を取らないオプションです: "_s, u"option takes no value: "_s) %
-                typed;
+            fault = say(u"値を取らないオプションです: "_s, u"option takes no value: "_s) % typed;
         }
     }
     if (!unknown.isEmpty())
-        return InUsersLanguage(u"知らないオプションです: "_s, u"unknown option: "_s) %
-               unknown.join(u", "_s);
+        return say(u"知らないオプションです: "_s, u"unknown option: "_s) % unknown.join(u", "_s);
     return fault.isEmpty() ? parser.errorText() : fault;
 }

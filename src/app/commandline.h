@@ -1,24 +1,22 @@
-// The program's command line: help, version, full screen, and what it needs to open a window.
+// The program's command line, the window's options and the worksheet's: read once, before the
+// application exists.
 #pragma once
 
-#include <QString>
+#include "say.h"
+#include "worksheetcommand.h"
 
-#include <cstdio>
 #include <optional>
 
 struct CommandLine {
     bool fullScreen = false;
+    // What --worksheet asks for; none when the command line opens the window.
+    std::optional<WorksheetRequest> worksheet;
 };
 
-// Reads the command line before the window's application exists, so that help, the version
-// and a mistyped option are answered without a display. Qt's own options (-platform, -style,
-// ...) are left to Qt. Returns the exit status when the program must end here: 0 after help or
-// the version, 1 after an unknown option, a stray argument, or no graphical session to open a
-// window in. Texts are in Japanese where the desktop speaks Japanese.
+// Reads the command line before the window's application exists, so that help, the version, a
+// mistyped option and the worksheet are answered without a display. Qt's own options
+// (-platform, -style, ...) are left to Qt. Returns the exit status when the program must end
+// here: 0 after help or the version, 1 after an unknown option, a stray argument, an argument
+// of the worksheet's that is not UTF-8, or no graphical session to open a window in. Texts are in
+// Japanese where the desktop speaks Japanese.
 std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line);
-
-// ja where the desktop speaks Japanese, en elsewhere.
-QString InUsersLanguage(const QString &ja, const QString &en);
-
-// Writes a line, in the locale's encoding, at once.
-void PrintLine(std::FILE *to, const QString &text);

@@ -1,7 +1,7 @@
 // What the program says when its display cannot be reached.
 #include "displaywatch.h"
 
-#include "commandline.h"
+#include "say.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,11 +44,10 @@ void hold(QtMsgType type, const QMessageLogContext &context, const QString &text
     }
     if (why.isEmpty())
         why = text.section(u'\n', 0, 0);
-    PrintLine(stderr,
-              InUsersLanguage(u"luminado: 画面に接続できないため、ウィンドウを開けません（%1）"_s,
-                              u"luminado: cannot open the window: the display cannot be reached "
-                              u"(%1)"_s)
-                  .arg(why.trimmed()));
+    PrintLine(stderr, say(u"luminado: 画面に接続できないため、ウィンドウを開けません（%1）"_s,
+                          u"luminado: cannot open the window: the display cannot be reached "
+                          u"(%1)"_s)
+                          .arg(why.trimmed()));
     std::_Exit(1);
 }
 

@@ -1,4 +1,4 @@
-// The program: its command line, then its one start-up.
+// The program: its command line, then the worksheet or the window's one start-up.
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "app/worksheetcommand.h"
@@ -8,11 +8,11 @@ int main(int argc, char *argv[])
 {
     // Before anything reads the environment: the places the libraries keep their sockets in.
     const SessionPlaces places;
-    if (const auto status = RunWorksheetCommand(argc, argv))
-        return *status;
     CommandLine line;
     if (const auto status = ReadCommandLine(argc, argv, line))
         return *status;
+    if (line.worksheet)
+        return RunWorksheetCommand(*line.worksheet, argv);
     Startup startup(argc, argv);
     return startup.run(line.fullScreen);
 }

@@ -1,14 +1,13 @@
 // The messages of a missing face.
 #include "missingface.h"
 
-#include "commandline.h"
+#include "say.h"
 
 using namespace Qt::StringLiterals;
 
 QString MissingFaceLine()
 {
-    return InUsersLanguage(
-               u"luminado: 日本語の書体（IPAPGothic など）がないため、文字が四角になります。%1 を"
+    return say(u"luminado: 日本語の書体（IPAPGothic など）がないため、文字が四角になります。%1 を"
                u"インストールしてください"_s,
                u"luminado: no Japanese face (IPAPGothic or the like) is installed and the text "
                u"shows as "
@@ -18,8 +17,7 @@ QString MissingFaceLine()
 
 QString MissingFaceSheetLine()
 {
-    return InUsersLanguage(
-               u"luminado: 日本語の書体（IPAPGothic など）がないため、プリントを作れません。%1 を"
+    return say(u"luminado: 日本語の書体（IPAPGothic など）がないため、プリントを作れません。%1 を"
                u"インストールしてください"_s,
                u"luminado: no Japanese face (IPAPGothic or the like) is installed, so no worksheet "
                u"is "

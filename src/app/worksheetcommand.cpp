@@ -1,9 +1,8 @@
-// The worksheet command: its options read, each mistake named, the sheet handed to its file.
+// The worksheet command: the values its options were given checked, the sheet handed to its file.
 #include "worksheetcommand.h"
 
-#include "arguments.h"
-#include "commandline.h"
 #include "missingface.h"
+#include "say.h"
 
 #include "core/number.h"
 #include "print/paper.h"
@@ -13,7 +12,6 @@
 #include "typeset/face.h"
 
 #include <QBuffer>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringBuilder>
@@ -24,17 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString say(const QString &ja, const QString &en)
-{
-    return InUsersLanguage(ja, en);
-}
-
-int fail(const QString &why)
-{
-    PrintLine(stderr, u"luminado: "_s % why);
-    return 1;
-}
 
 QString kindNames()
 {
@@ -61,34 +48,6 @@ std::optional<qint64> wholeIn(const QString &text, qint64 first, qint64 last)
     if (!ok || value < first || value > last)
         return std::nullopt;
     return value;
-}
-
-// Whether the command line asks for a worksheet: --worksheet KIND or --worksheet=KIND, with one
-// dash as well.
-bool asked(const QStringList &args)
-{
-    for (const QString &arg : args.mid(1)) {
-        if (arg == u"--"_s)
-            return false;
-        const QString name = arg.section(u'=', 0, 0);
-        if (name == u"--worksheet"_s || name == u"-worksheet"_s)
-            return true;
-    }
-    return false;
-}
-
-// An argument that does not come back as it was typed through the encoding that names are read
-// in (UTF-8), or none: a file named by it would be written under another name, perhaps over
-// another file.
-std::optional<QString> unfaithful(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (!SurvivesEncoding(QByteArray(argv[i])))
-            return say(u"UTF-8 として正しくない名前は、別の名前として読まれるので使えません: "_s,
-                       u"not valid UTF-8, so it would be read as another name: "_s) %
-                   ShownName(QByteArray(argv[i]));
-    }
-    return std::nullopt;
 }
 
 // Where the sheet goes: a file that takes its place once whole, or standard output for "-".
@@ -136,63 +95,9 @@ private:
 
 } // namespace
 
-QString WorksheetHelp()
+int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
 {
-    return say(
-        u"\nプリント（紙の問題と解答）:\n"
-        u"  luminado --worksheet 種類 [--count 数] [--paper A4|B5|B4|A3] [--seed 番号]\n"
-        u"           [--no-answers] -o ファイル.pdf\n"
-        u"  --worksheet list      種類の一覧を表示します。\n"
-        u"  --count 数            問題の数（1 から 200、いつもは 20）。\n"
-        u"  --paper 用紙          A4（いつも）、B5、B4、A3。\n"
-        u"  --seed 番号           プリント番号（1 から 999999）。同じ番号で同じ問題になります。\n"
-        u"  --no-answers          解答のページを付けません。\n"
-        u"  -o ファイル.pdf       書き出す PDF（- なら標準出力）。\n"_s,
-        u"\nWorksheet (questions and answers on paper):\n"
-        u"  luminado --worksheet KIND [--count N] [--paper A4|B5|B4|A3] [--seed S]\n"
-        u"           [--no-answers] -o FILE.pdf\n"
-        u"  --worksheet list      List the kinds.\n"
-        u"  --count N             Number of questions, 1 to 200 (default 20).\n"
-        u"  --paper SIZE          A4 (default), B5, B4 or A3.\n"
-        u"  --seed S              Sheet number, 1 to 999999: the same number gives the same\n"
-        u"                        questions.\n"
-        u"  --no-answers          Leave out the answer sheet.\n"
-        u"  -o FILE.pdf           The PDF to write (- for standard output).\n"_s);
-}
-
-std::optional<int> RunWorksheetCommand(int argc, char *argv[])
-{
-    const QCommandLineOption worksheet(u"worksheet"_s, QString(), u"kind"_s);
-    const QCommandLineOption count(u"count"_s, QString(), u"n"_s);
-    const QCommandLineOption paper(u"paper"_s, QString(), u"size"_s);
-    const QCommandLineOption seed(u"seed"_s, QString(), u"s"_s);
-    const QCommandLineOption noAnswers(u"no-answers"_s);
-    const QCommandLineOption output({u"o"_s, u"output"_s}, QString(), u"file"_s);
-    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
-    const QList<QCommandLineOption> options{worksheet, count, paper, seed, noAnswers, output, help};
-    // Qt's own options are passed over: the sheet opens no window.
-    const Arguments arguments = ReadArguments(argc, argv, options);
-    if (!asked(arguments.own))
-        return std::nullopt;
-    if (const auto why = unfaithful(argc, argv))
-        return fail(*why);
-
-    QCommandLineParser parser;
-    // "-output" is "--output", as the window's options and Qt's own read, never "-o utput".
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(options);
-    if (!parser.parse(arguments.own))
-        return fail(ParseFault(parser, options, arguments.own));
-    if (parser.isSet(help)) {
-        // The help's text ends its last line itself.
-        PrintLine(stdout, WorksheetHelp().mid(1).chopped(1));
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(say(u"余分な引数があります: "_s, u"unexpected argument: "_s) %
-                    parser.positionalArguments().join(u' '));
-
-    const QString kindName = parser.value(worksheet);
+    const QString &kindName = request.kind;
     if (kindName == u"list"_s) {
         for (const KindRow &kind : questionKinds())
             PrintLine(stdout, kind.name % u'\t' % kind.japanese);
@@ -202,48 +107,51 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
     WorksheetSettings settings;
     settings.kind = kindNamed(kindName);
     if (!settings.kind)
-        return fail(say(u"知らない種類です: "_s, u"unknown kind: "_s) % kindName %
-                    say(u"（種類: "_s, u" (kinds: "_s) % kindNames() % say(u"）"_s, u")"_s));
-    if (parser.isSet(count)) {
-        const auto n = wholeIn(parser.value(count), 1, MostQuestions);
+        return Refuse(say(u"知らない種類です: "_s, u"unknown kind: "_s) % kindName %
+                      say(u"（種類: "_s, u" (kinds: "_s) % kindNames() % say(u"）"_s, u")"_s));
+    if (request.count) {
+        const auto n = wholeIn(*request.count, 1, MostQuestions);
         if (!n)
-            return fail(
-                say(u"問題の数は 1 から 200 までの整数です（200 問で A4 十数枚になります）: "_s,
-                    u"the count is a whole number from 1 to 200 (200 questions already take "
-                    u"some fifteen pages of A4): "_s) %
-                parser.value(count));
+            return Refuse(
+                say(u"問題の数は 1 から %1 までの整数です（%1 問で A4 十数枚になります）: "_s,
+                    u"the count is a whole number from 1 to %1 (%1 questions already "
+                    u"take some fifteen pages of A4): "_s)
+                    .arg(MostQuestions) %
+                *request.count);
         settings.count = int(*n);
     }
-    if (parser.isSet(paper)) {
-        const auto p = PaperOfName(parser.value(paper));
+    if (request.paper) {
+        const auto p = PaperOfName(*request.paper);
         if (!p)
-            return fail(say(u"知らない用紙です: "_s, u"unknown paper: "_s) % parser.value(paper) %
-                        say(u"（用紙: "_s, u" (papers: "_s) % paperNames() % say(u"）"_s, u")"_s));
+            return Refuse(say(u"知らない用紙です: "_s, u"unknown paper: "_s) % *request.paper %
+                          say(u"（用紙: "_s, u" (papers: "_s) % paperNames() %
+                          say(u"）"_s, u")"_s));
         settings.paper = *p;
     }
-    if (parser.isSet(seed)) {
-        const auto s = wholeIn(parser.value(seed), 1, MostSeed);
+    if (request.seed) {
+        const auto s = wholeIn(*request.seed, 1, MostSeed);
         if (!s)
-            return fail(say(u"プリント番号は 1 から 999999 までの整数です: "_s,
-                            u"the sheet number is a whole number from 1 to 999999: "_s) %
-                        parser.value(seed));
+            return Refuse(say(u"プリント番号は 1 から %1 までの整数です: "_s,
+                              u"the sheet number is a whole number from 1 to %1: "_s)
+                              .arg(MostSeed) %
+                          *request.seed);
         settings.seed = uint32_t(*s);
     } else {
         settings.seed = RandomSheetNumber();
     }
-    settings.answers = !parser.isSet(noAnswers);
-    if (!parser.isSet(output) || parser.value(output).isEmpty())
-        return fail(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
-                        u"name the file to write with -o FILE.pdf"_s));
+    settings.answers = request.answers;
+    if (request.output.isEmpty())
+        return Refuse(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
+                          u"name the file to write with -o FILE.pdf"_s));
 
     // Without a Japanese face the sheet would be boxes: none is written.
     if (!LayoutFaceInstalled()) {
         PrintLine(stderr, MissingFaceSheetLine());
         return 1;
     }
-    Output out(parser.value(output));
+    Output out(request.output);
     if (const auto why = out.open())
-        return fail(*why);
+        return Refuse(*why);
 
     // The sheet is drawn in the board's face with no window: the offscreen platform needs no
     // display. Set before the application, and before any thread of the program starts.
@@ -252,6 +160,6 @@ std::optional<int> RunWorksheetCommand(int argc, char *argv[])
     QGuiApplication app(appArgc, argv);
     const Worksheet sheet(settings);
     if (const auto why = out.write(sheet))
-        return fail(*why);
+        return Refuse(*why);
     return 0;
 }

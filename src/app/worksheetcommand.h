@@ -5,11 +5,18 @@
 
 #include <optional>
 
-// Makes the worksheet that the command line asks for when it holds --worksheet, before anything
-// else of the program starts: no window, no display, no sound. Returns the exit status, 0 when
-// the file is written and 1 with a message on standard error when it is not (a file already
-// there is left as it was), or none without --worksheet.
-std::optional<int> RunWorksheetCommand(int argc, char *argv[]);
+// A worksheet as the command line asks for it, each value as it was typed.
+struct WorksheetRequest {
+    QString kind; // a kind's name, or "list"
+    std::optional<QString> count;
+    std::optional<QString> paper;
+    std::optional<QString> seed;
+    bool answers = true;
+    QString output; // a path, or "-" for standard output; empty when none was named
+};
 
-// The lines that --help adds for the worksheet, in the desktop's language.
-QString WorksheetHelp();
+// Makes the worksheet that the command line asked for, before anything else of the program
+// starts: no window, no display, no sound. Returns the exit status, 0 when the file is written
+// and 1 with a message on standard error when it is not (a file already there is left as it
+// was). argv is the program's own, for the application that draws the sheet.
+int RunWorksheetCommand(const WorksheetRequest &request, char *argv[]);
