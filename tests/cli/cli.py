@@ -28,6 +28,27 @@ CASES = [
     (["-h"], EN, 0, "Usage: luminado [options]", "", 0),
     (["-h"], JA, 0, "使い方: luminado [オプション]", "", 0),
     (["--help"], {**JA, **NO_DISPLAY}, 0, "全画面で開きます", "", 0),
+    # The help is written from the options' table: the sheet's limits, its usual count and its
+    # papers are the program's own, and its columns hold in either language.
+    (["--help"], EN, 0, "\n  --count N              Number of questions, 1 to 200 (default 20).\n",
+     "", 0),
+    (["--help"], EN, 0, "  --paper SIZE           A4 (default), B5, B4 or A3.\n", "", 0),
+    (["--help"], JA, 0, "\n  --count 数                 問題の数（1 から 200、いつもは 20）。\n",
+     "", 0),
+    (["-h"], {**EN, **NO_DISPLAY}, 0, "\n\nWorksheet (questions and answers on paper):\n"
+     "  luminado --worksheet KIND [--count N] [--paper A4|B5|B4|A3] [--seed S]\n"
+     "           [--no-answers] -o FILE.pdf\n", "", 0),
+    # ... and the worksheet's alone, a Japanese description broken after its full stop.
+    (["--worksheet", "list", "--help"], JA, 0, "プリント（紙の問題と解答）:\n", "", 0),
+    (["--worksheet", "list", "--help"], JA, 0,
+     "\n  --seed 番号                プリント番号（1 から 999999）。\n"
+     "                             同じ番号で同じ問題になります。\n", "", 0),
+    (["-worksheet=list", "-h"], EN, 0,
+     "\n  -o, --output FILE.pdf  The PDF to write (- for standard output).\n", "", 0),
+    # The window's options and the worksheet's are each their own.
+    (["--count", "5"], EN, 1, "", "unknown option: --count\nUsage: luminado", 2),
+    (["--worksheet", "list", "--fullscreen"], EN, 1, "", "luminado: unknown option: --fullscreen\n",
+     1),
     (["--version"], EN, 0, "luminado 1.00\n", "", 0),
     (["-v"], {**EN, **NO_DISPLAY}, 0, "luminado 1.00\n", "", 0),
     (["--bogus"], EN, 1, "", "unknown option: --bogus\nUsage: luminado", 2),
