@@ -3,6 +3,9 @@
 // name the encoding cannot hold, when it is interrupted, and through a link.
 #include "smalldisk.h"
 
+#include "print/paper.h"
+#include "print/worksheet.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +112,8 @@ class TestWorksheetCommand : public QObject {
 private Q_SLOTS:
     void aSheetReplacesTheFileWhole();
     void listNamesEveryKindInJapanese();
+    void theSheetsLimitsAreTheProgramsOwn_data();
+    void theSheetsLimitsAreTheProgramsOwn();
     void fullWidthDigitsAreDigits_data();
     void fullWidthDigitsAreDigits();
     void badInputIsRefusedAndLosesNothing_data();
@@ -160,6 +165,60 @@ void TestWorksheetCommand::listNamesEveryKindInJapanese()
     QVERIFY(lines.contains(u"constant-direct\t比例・比例定数"_s));
     QVERIFY(lines.contains(u"yvalue-f-inverse\t反比例・ｙの値f"_s));
     QVERIFY(lines.contains(u"yvalue-r-mixed\t比例と反比例・ｙの値R"_s));
+}
+
+void TestWorksheetCommand::theSheetsLimitsAreTheProgramsOwn_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // a part of what it writes, on either stream
+
+    const QString most = QString::number(MostQuestions);
+    const QString usual = QString::number(WorksheetSettings().count);
+    const QString seed = QString::number(MostSeed);
+    QStringList papers;
+    for (const Paper paper : Papers)
+        papers << PaperName(paper).toString();
+    const QStringList help{u"--help"_s};
+    const QStringList sheetHelp{u"--worksheet"_s, u"list"_s, u"-h"_s};
+    const QStringList sheet{u"--worksheet"_s, u"formula-direct"_s};
+    const QStringList out{u"-o"_s, u"sheet.pdf"_s};
+
+    QTest::newRow("help, the count")
+        << help << false << 0 << u"Number of questions, 1 to %1 (default %2)."_s.arg(most, usual);
+    QTest::newRow("help, the count, in Japanese")
+        << help << true << 0 << u"問題の数（1 から %1、いつもは %2）。"_s.arg(most, usual);
+    QTest::newRow("help, the sheet number")
+        << help << false << 0 << u"Sheet number, 1 to "_s + seed;
+    QTest::newRow("the sheet's help, the sheet number, in Japanese")
+        << sheetHelp << true << 0 << u"プリント番号（1 から %1）。"_s.arg(seed);
+    QTest::newRow("the sheet's help, the papers")
+        << sheetHelp << false << 0 << u"[--paper "_s + papers.join(u'|') + u']';
+    QTest::newRow("one question more than the most")
+        << (sheet + QStringList{u"--count"_s, QString::number(MostQuestions + 1)} + out) << false
+        << 1 << u"the count is a whole number from 1 to %1 (%1 questions"_s.arg(most);
+    QTest::newRow("one sheet number past the largest")
+        << (sheet + QStringList{u"--seed"_s, QString::number(MostSeed + 1)} + out) << true << 1
+        << u"プリント番号は 1 から %1 までの整数です"_s.arg(seed);
+}
+
+// The help and the refusals give the limits the sheet is made with, never a copy of them.
+void TestWorksheetCommand::theSheetsLimitsAreTheProgramsOwn()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, japanese);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    Start how;
+    how.japanese = japanese;
+    how.folder = dir.path();
+    const Result r = luminado(args, how);
+    QCOMPARE(r.status, status);
+    const QString written = QString::fromUtf8(r.out) + r.err;
+    QVERIFY2(written.contains(said), qPrintable(written));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 void TestWorksheetCommand::fullWidthDigitsAreDigits_data()
