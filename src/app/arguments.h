@@ -1,5 +1,5 @@
-// The command line's arguments as both of its parsers read them: Qt's own options taken out,
-// and why a parser refused the rest.
+// The command line's arguments as the parser reads them, with the window's options or the
+// worksheet's: Qt's own options taken out, and why the parser refused the rest.
 #pragma once
 
 #include <QCommandLineOption>
