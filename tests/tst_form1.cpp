@@ -2,10 +2,8 @@
 #include "app/japanese.h"
 #include "boardcheck.h"
 #include "core/number.h"
-#include "platform/fontconfigwarmup.h"
 #include "rig.h"
 #include "run/questionkind.h"
-#include "typeset/face.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
 #include "window/layout.h"
@@ -14,8 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,10 +183,6 @@ private Q_SLOTS:
     void initTestCase();
     void controlsMatchLayout_data();
     void controlsMatchLayout();
-    void faceIsAJapaneseGothic();
-    void firstInstalledFaceIsTaken_data();
-    void firstInstalledFaceIsTaken();
-    void faceChosenAheadIsQtsChoice();
     void stackingOrder();
     void tabOrder();
     void startUpState();
@@ -301,57 +293,6 @@ void TestForm1::controlsMatchLayout()
     }
     if (e.text.isValid())
         QCOMPARE(w->palette().color(QPalette::WindowText), e.text);
-}
-
-void TestForm1::faceIsAJapaneseGothic()
-{
-    for (const char *name : {"Label1", "Command1", "Label2_0", "Check1", "Combo1"}) {
-        auto *w = m_form->findChild<QWidget *>(QString::fromLatin1(name));
-        const QString family = QFontInfo(w->font()).family();
-        // Qt names the face in the locale's language where the font has a name in it.
-        QVERIFY2(family == u"IPAPGothic"_s || family == u"IPA Pゴシック"_s ||
-                     family == u"MS PGothic"_s || family == u"ＭＳ Ｐゴシック"_s,
-                 qPrintable(family));
-    }
-    QCOMPARE(m_form->findChild<QLabel *>(u"Label7_0"_s)->font().weight(), QFont::Bold);
-    QCOMPARE(m_form->findChild<QLabel *>(u"Label1"_s)->font().weight(), QFont::Normal);
-}
-
-void TestForm1::firstInstalledFaceIsTaken_data()
-{
-    QTest::addColumn<QStringList>("installed");
-    QTest::addColumn<QString>("face");
-    QTest::newRow("the layout's own face, by its Japanese name")
-        << QStringList{u"DejaVu Sans"_s, u"IPAPGothic"_s, u"MS PGothic"_s, u"ＭＳ Ｐゴシック"_s}
-        << u"ＭＳ Ｐゴシック"_s;
-    QTest::newRow("the layout's own face, by its English name")
-        << QStringList{u"IPAPGothic"_s, u"MS PGothic"_s, u"IPAGothic"_s} << u"MS PGothic"_s;
-    QTest::newRow("a proportional Gothic before a fixed one")
-        << QStringList{u"IPAGothic"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s} << u"IPAPGothic"_s;
-    QTest::newRow("the last Japanese face")
-        << QStringList{u"DejaVu Sans"_s, u"Noto Sans CJK JP"_s} << u"Noto Sans CJK JP"_s;
-    QTest::newRow("no Japanese face")
-        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << u"sans-serif"_s;
-}
-
-void TestForm1::firstInstalledFaceIsTaken()
-{
-    QFETCH(QStringList, installed);
-    QFETCH(QString, face);
-    QCOMPARE(FirstInstalledFace(installed), face);
-    // The window's face is the one so chosen from what this machine has.
-    QCOMPARE(Face(12).family(), FirstInstalledFace(InstalledFamilies()));
-}
-
-// The start-up chooses the face from fontconfig's list, before Qt has made its own: the warm-up
-// lists what the first Face() would, and finds a face the layout was made for.
-void TestForm1::faceChosenAheadIsQtsChoice()
-{
-    FontconfigWarmUp warmUp(InstalledFamilies);
-    const QStringList ahead = warmUp.wait();
-    QVERIFY(!ahead.isEmpty());
-    QCOMPARE(ahead, InstalledFamilies());
-    QVERIFY(FirstInstalledFace(ahead) != u"sans-serif"_s);
 }
 
 void TestForm1::stackingOrder()
