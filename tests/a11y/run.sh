@@ -20,11 +20,6 @@ stop() {
 }
 trap stop EXIT
 
-fail() {
-    tell_failure "$@"
-    exit 1
-}
-
 if [ "$mode" = wayland ]; then
     # Weston's headless backend: a real compositor with no screen, on a socket of its own.
     export XDG_RUNTIME_DIR=$work
@@ -36,7 +31,7 @@ if [ "$mode" = wayland ]; then
     unset DISPLAY
     platform=wayland
 else
-    start_xvfb
+    start_xvfb 1280x800x24 || fail "Xvfb did not start"
     platform=xcb
 fi
 
