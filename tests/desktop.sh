@@ -91,9 +91,25 @@ await_while() {
     done
 }
 
+# Whether the program's window shows, by its title's end; sets wid to its id.
+window_shown() {
+    wid=$(xdotool search --onlyvisible --name 'by Mirabo$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ]
+}
+
+# Waits up to SECONDS (20 unless given) for the window of the program of PID to show, and sets
+# wid: await_window PID [SECONDS]. Returns as await_while does: 1 at the deadline, 2 when the
+# program ended first.
+await_window() {
+    wid=
+    await_while "$1" "${2:-20}" window_shown
+}
+
 # Starts an X server on a free display, of one screen of SIZE (WxHxD, 1280x1024x24 unless given),
-# and sets DISPLAY once it accepts clients; sets xvfb_pid, which stop_started stops. -noreset as in
-# tests/xvfb.sh. Fails (returns 1) when the server gives no display.
+# and sets DISPLAY once it accepts clients; sets xvfb_pid, which stop_started stops. Fails
+# (returns 1) when the server gives no display. -noreset: while other servers probe for a free
+# display in parallel, a server that resets after its last client may lose its listening socket,
+# and the next client cannot connect.
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" \
         2>"$work/xvfb.log" &
