@@ -451,7 +451,6 @@ void TestForm1::startClickRunsDrillToItsEnd()
     combo2->setEditText(u"3"_s);
     m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     QSignalSpy busy(m_form.get(), &Form1::busyChanged);
-    m_beeps = 0;
     QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第１問"_s);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label3"_s)->text(), u"比例定数は ・"_s);
