@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
@@ -78,6 +77,8 @@ class TestBoardPixels : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
+    void cleanup();
     void startUpBoardIsDrawn_data();
     void startUpBoardIsDrawn();
     void startUpFractionsStandOverTheirBars();
@@ -119,13 +120,22 @@ private:
     QImage numberShowing(const QString &name, const QString &number, bool typed,
                          Ink *ink = nullptr);
     // Sets up drills of one question of a kind, at pace 0, answers shown, no sound.
-    QScopeGuard<std::function<void()>> drillsOfOne(int option);
+    void drillsOfOne(int option);
 
     std::unique_ptr<Form1> m_form;
     double m_worstOffset = 0; // the furthest apart of a fraction's centres checked since reset
 };
 
+// The board as the program opens it, for a person to look at.
 void TestBoardPixels::initTestCase()
+{
+    init();
+    QVERIFY(shot().save(u"board-start-%1.png"_s.arg(QGuiApplication::platformName())));
+    cleanup();
+}
+
+// Each test, and each row of a table, starts from the window as the program opens it.
+void TestBoardPixels::init()
 {
     m_form = ProgramWindow();
     m_form->show();
@@ -133,7 +143,11 @@ void TestBoardPixels::initTestCase()
     // Active, as a window a person works in: the focused button shows it.
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QVERIFY(shot().save(u"board-start-%1.png"_s.arg(QGuiApplication::platformName())));
+}
+
+void TestBoardPixels::cleanup()
+{
+    m_form.reset();
 }
 
 QLabel *TestBoardPixels::label(Slot slot) const
@@ -275,7 +289,7 @@ void TestBoardPixels::finishedQuestionsAreDrawn_data()
 
 // Questions of one kind, one drill each, until every look of its answer has been seen: each
 // new look (a fraction or not in the question and in the answer, either sign) is checked.
-QScopeGuard<std::function<void()>> TestBoardPixels::drillsOfOne(int option)
+void TestBoardPixels::drillsOfOne(int option)
 {
     QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(option)),
                       Qt::LeftButton);
@@ -283,13 +297,6 @@ QScopeGuard<std::function<void()>> TestBoardPixels::drillsOfOne(int option)
     m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"1"_s);
     m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(true);
-    return QScopeGuard<std::function<void()>>([this] {
-        m_form->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(3);
-        m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
-        m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
-        m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
-        m_form->findChild<QRadioButton *>(u"Option1_0"_s)->setChecked(true);
-    });
 }
 
 void TestBoardPixels::finishedQuestionsAreDrawn()
@@ -297,7 +304,7 @@ void TestBoardPixels::finishedQuestionsAreDrawn()
     QFETCH(int, option);
     QFETCH(bool, wholeAnswers);
     QFETCH(bool, fractionAnswers);
-    const auto restore = drillsOfOne(option);
+    drillsOfOne(option);
 
     const Board &board = m_form->drill().board;
     QSet<int> seen;
@@ -351,8 +358,6 @@ void TestBoardPixels::questionNumberShowsWhole()
     QFETCH(int, fitted);
     QFETCH(bool, legible);
     Board &board = m_form->drill().board;
-    const QString kept = board.caption(Slot::Label9);
-    const auto restore = qScopeGuard([&] { board.setCaption(Slot::Label9, kept); });
     const QString caption = u"第"_s + WideDigits(number) + u"問"_s;
     board.setCaption(Slot::Label9, caption);
     auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
@@ -392,8 +397,6 @@ void TestBoardPixels::questionNumberShowsWhole()
 void TestBoardPixels::numbersOfOneLengthShareOneFont()
 {
     Board &board = m_form->drill().board;
-    const QString kept = board.caption(Slot::Label9);
-    const auto restore = qScopeGuard([&] { board.setCaption(Slot::Label9, kept); });
     auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
     const std::vector<std::vector<qint64>> lengths = {{1000, 1111, 1200, 4444, 8888, 9999},
                                                       {10000, 11111, 12345, 88888, 99999}};
@@ -441,17 +444,6 @@ void TestBoardPixels::answerStandsClear()
     QFETCH(QString, numerator);
     QFETCH(QString, denominator);
     Board &board = m_form->drill().board;
-    std::array<SlotState, SlotCount> kept;
-    for (int i = 0; i < SlotCount; ++i)
-        kept[std::size_t(i)] = board[Slot(i)];
-    const auto restore = qScopeGuard([&] {
-        for (int i = 0; i < SlotCount; ++i) {
-            const SlotState &k = kept[std::size_t(i)];
-            board.setCaption(Slot(i), k.caption);
-            board.setLeft(Slot(i), k.left);
-            board.setVisible(Slot(i), k.visible);
-        }
-    });
     board.setCaption(Slot::Label3, prompt);
     board.setVisible(Slot::Label3, true);
     board.setCaption(Slot::Label4_0, answer);
@@ -524,7 +516,7 @@ void TestBoardPixels::fractionsShareOneCentre_data()
 void TestBoardPixels::fractionsShareOneCentre()
 {
     QFETCH(int, option);
-    const auto restore = drillsOfOne(option);
+    drillsOfOne(option);
     const Board &board = m_form->drill().board;
     m_worstOffset = 0;
     int boards = 0;
@@ -602,7 +594,6 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes()
     QFETCH(QStringList, captions);
     QFETCH(double, pt);
     Board &board = m_form->drill().board;
-    const SlotState kept = board[Slot(slot)];
     board.setFontPt(Slot(slot), pt);
     // Nothing stacked over the label: the fractions' labels lie over the two lines, について
     // over a long question line.
@@ -610,12 +601,6 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes()
                          Slot::Label8};
     for (Slot s : over)
         board.hide(s);
-    const auto restore = qScopeGuard([&] {
-        board.setCaption(Slot(slot), kept.caption);
-        board.setFontPt(Slot(slot), kept.fontPt);
-        for (Slot s : over)
-            board.show(s);
-    });
     QLabel *shown = label(Slot(slot));
     for (const QString &caption : captions) {
         board.setCaption(Slot(slot), caption);
@@ -763,13 +748,6 @@ void TestBoardPixels::numberBoxesShowTheirNumbers()
     QFETCH(bool, typed);
     QFETCH(bool, whole);
     auto *combo = m_form->findChild<QComboBox *>(name);
-    // Typed, an entry of the list becomes the current one.
-    const QString text = combo->currentText();
-    const int index = combo->currentIndex();
-    const auto restore = qScopeGuard([&] {
-        combo->setCurrentIndex(index);
-        combo->setEditText(text);
-    });
     // Another digit in place of one of its own.
     const auto with = [&](qsizetype at) {
         QString other = number;

@@ -34,6 +34,9 @@ private Q_SLOTS:
     // The face is found by whichever of its names the list holds, in whatever order.
     void theFaceIsFoundByAnyName_data();
     void theFaceIsFoundByAnyName();
+    // The first of the layout's faces in the list, before any other Japanese face.
+    void firstInstalledFaceIsTaken_data();
+    void firstInstalledFaceIsTaken();
 };
 
 void TestFace::anEmptyListLeavesTheChoiceToTheFirstFace()
@@ -91,6 +94,30 @@ void TestFace::theFaceIsFoundByAnyName()
     ChooseFace(installed);
     QCOMPARE(Face(12).family(), face);
     QCOMPARE(LayoutFaceInstalled(), face != u"sans-serif"_s);
+}
+
+void TestFace::firstInstalledFaceIsTaken_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("the layout's own face, by its Japanese name")
+        << QStringList{u"DejaVu Sans"_s, u"IPAPGothic"_s, u"MS PGothic"_s, u"ＭＳ Ｐゴシック"_s}
+        << u"ＭＳ Ｐゴシック"_s;
+    QTest::newRow("the layout's own face, by its English name")
+        << QStringList{u"IPAPGothic"_s, u"MS PGothic"_s, u"IPAGothic"_s} << u"MS PGothic"_s;
+    QTest::newRow("a proportional Gothic before a fixed one")
+        << QStringList{u"IPAGothic"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s} << u"IPAPGothic"_s;
+    QTest::newRow("the last Japanese face")
+        << QStringList{u"DejaVu Sans"_s, u"Noto Sans CJK JP"_s} << u"Noto Sans CJK JP"_s;
+    QTest::newRow("no Japanese face")
+        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << u"sans-serif"_s;
+}
+
+void TestFace::firstInstalledFaceIsTaken()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, face);
+    QCOMPARE(FirstInstalledFace(installed), face);
 }
 
 QTEST_MAIN(TestFace)

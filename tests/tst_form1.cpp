@@ -2,10 +2,8 @@
 #include "app/japanese.h"
 #include "boardcheck.h"
 #include "core/number.h"
-#include "platform/fontconfigwarmup.h"
 #include "rig.h"
 #include "run/questionkind.h"
-#include "typeset/face.h"
 #include "window/boardlabel.h"
 #include "window/form1.h"
 #include "window/layout.h"
@@ -14,15 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -184,13 +179,10 @@ qsizetype stackIndex(QWidget *w)
 class TestForm1 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
+    void init();
+    void cleanup();
     void controlsMatchLayout_data();
     void controlsMatchLayout();
-    void faceIsAJapaneseGothic();
-    void firstInstalledFaceIsTaken_data();
-    void firstInstalledFaceIsTaken();
-    void faceChosenAheadIsQtsChoice();
     void stackingOrder();
     void tabOrder();
     void startUpState();
@@ -233,13 +225,18 @@ private:
     int m_beeps = 0;
 };
 
-void TestForm1::initTestCase()
+// Each test, and each row of a table, starts from the window as the program opens it.
+void TestForm1::init()
 {
+    m_beeps = 0;
     m_form = ProgramWindow([this] { ++m_beeps; });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    // The window as it opens, for a person to look at.
-    QVERIFY(m_form->grab().save(u"form1-start.png"_s));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
 }
 
 void TestForm1::controlsMatchLayout_data()
@@ -303,57 +300,6 @@ void TestForm1::controlsMatchLayout()
         QCOMPARE(w->palette().color(QPalette::WindowText), e.text);
 }
 
-void TestForm1::faceIsAJapaneseGothic()
-{
-    for (const char *name : {"Label1", "Command1", "Label2_0", "Check1", "Combo1"}) {
-        auto *w = m_form->findChild<QWidget *>(QString::fromLatin1(name));
-        const QString family = QFontInfo(w->font()).family();
-        // Qt names the face in the locale's language where the font has a name in it.
-        QVERIFY2(family == u"IPAPGothic"_s || family == u"IPA Pゴシック"_s ||
-                     family == u"MS PGothic"_s || family == u"ＭＳ Ｐゴシック"_s,
-                 qPrintable(family));
-    }
-    QCOMPARE(m_form->findChild<QLabel *>(u"Label7_0"_s)->font().weight(), QFont::Bold);
-    QCOMPARE(m_form->findChild<QLabel *>(u"Label1"_s)->font().weight(), QFont::Normal);
-}
-
-void TestForm1::firstInstalledFaceIsTaken_data()
-{
-    QTest::addColumn<QStringList>("installed");
-    QTest::addColumn<QString>("face");
-    QTest::newRow("the layout's own face, by its Japanese name")
-        << QStringList{u"DejaVu Sans"_s, u"IPAPGothic"_s, u"MS PGothic"_s, u"ＭＳ Ｐゴシック"_s}
-        << u"ＭＳ Ｐゴシック"_s;
-    QTest::newRow("the layout's own face, by its English name")
-        << QStringList{u"IPAPGothic"_s, u"MS PGothic"_s, u"IPAGothic"_s} << u"MS PGothic"_s;
-    QTest::newRow("a proportional Gothic before a fixed one")
-        << QStringList{u"IPAGothic"_s, u"Noto Sans CJK JP"_s, u"IPAPGothic"_s} << u"IPAPGothic"_s;
-    QTest::newRow("the last Japanese face")
-        << QStringList{u"DejaVu Sans"_s, u"Noto Sans CJK JP"_s} << u"Noto Sans CJK JP"_s;
-    QTest::newRow("no Japanese face")
-        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << u"sans-serif"_s;
-}
-
-void TestForm1::firstInstalledFaceIsTaken()
-{
-    QFETCH(QStringList, installed);
-    QFETCH(QString, face);
-    QCOMPARE(FirstInstalledFace(installed), face);
-    // The window's face is the one so chosen from what this machine has.
-    QCOMPARE(Face(12).family(), FirstInstalledFace(InstalledFamilies()));
-}
-
-// The start-up chooses the face from fontconfig's list, before Qt has made its own: the warm-up
-// lists what the first Face() would, and finds a face the layout was made for.
-void TestForm1::faceChosenAheadIsQtsChoice()
-{
-    FontconfigWarmUp warmUp(InstalledFamilies);
-    const QStringList ahead = warmUp.wait();
-    QVERIFY(!ahead.isEmpty());
-    QCOMPARE(ahead, InstalledFamilies());
-    QVERIFY(FirstInstalledFace(ahead) != u"sans-serif"_s);
-}
-
 void TestForm1::stackingOrder()
 {
     const QStringList board{u"Label4_2"_s, u"Label4_1"_s, u"Label4_0"_s, u"Label9"_s, u"Label8"_s,
@@ -397,6 +343,8 @@ void TestForm1::tabOrder()
 
 void TestForm1::startUpState()
 {
+    // The window as it opens, for a person to look at.
+    QVERIFY(m_form->grab().save(u"form1-start.png"_s));
     auto *label10 = m_form->findChild<QLabel *>(u"Label10"_s);
     QVERIFY(!label10->isVisible());
     QCOMPARE(label10->text(), u"停止中"_s);
@@ -458,7 +406,6 @@ void TestForm1::labelSizesItselfToNewCaption()
 {
     Board &board = m_form->drill().board;
     auto *line = m_form->findChild<QLabel *>(u"Label2_0"_s);
-    const QString before = board.caption(Slot::Label2_0);
     board.setCaption(Slot::Label2_0, u"ｙ = ２χ のときの長い行"_s);
     const int wide = line->width();
     QCOMPARE(line->pos(), QPoint(192, 48));
@@ -471,10 +418,6 @@ void TestForm1::labelSizesItselfToNewCaption()
     QCOMPARE(m_form->findChild<QLabel *>(u"Label2_1"_s)->geometry(), QRect(315, 0, 161, 97));
     board.hide(Slot::Label2_1);
     QVERIFY(!m_form->findChild<QLabel *>(u"Label2_1"_s)->isVisible());
-    board.show(Slot::Label2_1);
-    board.setFontPt(Slot::Label2_0, 72);
-    board.setCaption(Slot::Label2_0, before);
-    board.setLeft(Slot::Label2_1, 360);
 }
 
 void TestForm1::typedPaceIsTakenAsTyped()
@@ -486,7 +429,6 @@ void TestForm1::typedPaceIsTakenAsTyped()
     QCOMPARE(m_form->Combo1(), u"0"_s);
     QTest::keyClick(combo1->lineEdit(), Qt::Key_Return);
     QCOMPARE(combo1->count(), 9); // nothing typed is added to the list
-    combo1->setEditText(u"1.0"_s);
 }
 
 void TestForm1::pauseButtonShowsIndicator()
@@ -509,7 +451,6 @@ void TestForm1::startClickRunsDrillToItsEnd()
     combo2->setEditText(u"3"_s);
     m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     QSignalSpy busy(m_form.get(), &Form1::busyChanged);
-    m_beeps = 0;
     QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第１問"_s);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label3"_s)->text(), u"比例定数は ・"_s);
@@ -564,11 +505,6 @@ void TestForm1::everyOptionRunsThroughTheWindow()
         QCOMPARE(label->isVisible(), slot.visible);
         QCOMPARE(label->font().pixelSize(), PixelSizeOf(slot.fontPt));
     }
-    m_form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"1.0"_s);
-    m_form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"10"_s);
-    m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
-    m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(false);
-    QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_0"_s), Qt::LeftButton);
 }
 
 void TestForm1::closeEndsDrill()
@@ -608,11 +544,6 @@ void TestForm1::keysDoWhatTheButtonsDo()
     const auto press = [&] {
         QTest::keyClick(m_form.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     };
-    const auto cleanUp = qScopeGuard([&] {
-        drill.runs.clear();
-        if (drill.paused())
-            m_form->findChild<QPushButton *>(u"Command3"_s)->click();
-    });
     if (does == u"start"_s) {
         QVERIFY(drill.runs.idle());
         press();
@@ -646,8 +577,6 @@ void TestForm1::typedPointIsNotAPauseKey()
     QTest::keyClicks(combo1->lineEdit(), u"0.5b"_s);
     QCOMPARE(combo1->currentText(), u"0.5b"_s);
     QVERIFY(!m_form->drill().paused());
-    combo1->setCurrentIndex(3);
-    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
 }
 
 namespace {
@@ -948,7 +877,6 @@ void TestForm1::numberBoxesKeepTheInputMethodOut()
     QApplication::sendEvent(QGuiApplication::focusObject(), &query);
     QCOMPARE(query.value(Qt::ImEnabled).toBool(), enabled);
     QCOMPARE(query.value(Qt::ImHints).toInt() & hint, hint);
-    m_form->findChild<QWidget *>(u"Picture1"_s)->setFocus();
 }
 
 void TestForm1::typedNumbersAreReadAsTyped_data()
@@ -1097,10 +1025,7 @@ void TestForm1::controlsDrawnAtTheZoom_data()
 void TestForm1::controlsDrawnAtTheZoom()
 {
     QFETCH(QSize, window);
-    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
-    auto *check1 = m_form->findChild<QCheckBox *>(u"Check1"_s);
-    check1->setChecked(true);
-    const auto untick = qScopeGuard([check1] { check1->setChecked(false); });
+    m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     // The dark ink of each control's right part (a combo box's arrow) or left part (a mark).
     const auto measure = [this] {
         QList<QSize> sizes;
@@ -1191,7 +1116,6 @@ void TestForm1::captionsWholeAtEveryZoom_data()
 void TestForm1::captionsWholeAtEveryZoom()
 {
     QFETCH(QSize, window);
-    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
     m_form->resize(window);
     const double zoom = m_form->scale();
     for (const ControlRow &row : WindowControls()) {
@@ -1234,11 +1158,9 @@ void TestForm1::captionsWholeAtEveryZoom()
     // The question number, whatever its count, within its fixed box.
     auto *number = m_form->findChild<BoardLabel *>(u"Label9"_s);
     const QString longest = u"第１２３４５６問"_s;
-    const QString kept = number->text();
     number->setText(longest);
     QVERIFY2(QFontMetrics(number->captionFont()).horizontalAdvance(longest) <= number->width(),
              qPrintable(u"第N問 at %1x"_s.arg(zoom)));
-    number->setText(kept);
 }
 
 void TestForm1::zoomsToFit_data()
@@ -1259,7 +1181,6 @@ void TestForm1::zoomsToFit()
     QFETCH(QSize, window);
     QFETCH(double, scale);
     const QPointF origin((window.width() - 1108 * scale) / 2, (window.height() - 598 * scale) / 2);
-    const auto restore = qScopeGuard([this] { m_form->resize(1108, 598); });
     m_form->resize(window);
     QCOMPARE(m_form->size(), window);
     QVERIFY(std::abs(m_form->scale() - scale) < 1e-9);
@@ -1279,18 +1200,11 @@ void TestForm1::zoomsToFit()
     const Board &board = m_form->drill().board;
     const char *slots[] = {"Label2_0", "Label2_1", "Label2_2", "Label3", "Label4_0",
                            "Label4_1", "Label4_2", "Label8",   "Label9"};
-    // The answer's three labels may stand right of their Lefts, together, clear of a long prompt.
-    const double answerShift =
-        m_form->findChild<QLabel *>(u"Label4_0"_s)->x() - board[Slot::Label4_0].left * scale;
-    QVERIFY2(answerShift >= -1.5, qPrintable(QString::number(answerShift)));
     for (int i = 0; i < SlotCount; ++i) {
         const QString name = QString::fromLatin1(slots[i]);
         auto *label = m_form->findChild<QLabel *>(name);
         const SlotState &slot = board[Slot(i)];
-        const bool answer =
-            Slot(i) == Slot::Label4_0 || Slot(i) == Slot::Label4_1 || Slot(i) == Slot::Label4_2;
-        QVERIFY2(near(label->x(), slot.left * scale + (answer ? answerShift : 0)),
-                 qPrintable(name));
+        QVERIFY2(near(label->x(), slot.left * scale), qPrintable(name));
         QVERIFY2(near(label->y(), slot.top * scale), qPrintable(name));
         QVERIFY2(near(label->font().pixelSize(), PixelSizeOf(slot.fontPt) * scale),
                  qPrintable(name));
@@ -1301,17 +1215,11 @@ void TestForm1::zoomsToFit()
     QCOMPARE(m_form->childAt(middle), start);
     QTest::mouseClick(start, Qt::LeftButton, {}, start->mapFrom(m_form.get(), middle));
     QVERIFY(!m_form->drill().runs.idle());
-    m_form->drill().runs.clear();
 }
 
 // In full screen the pointer hides while a drill runs and the mouse rests, and shows when moved.
 void TestForm1::pointerHidesInFullScreenDrill()
 {
-    const auto restore = qScopeGuard([this] {
-        m_form->drill().runs.clear();
-        m_form->setFullScreen(false);
-        m_form->resize(1108, 598);
-    });
     m_form->setFullScreen(true);
     QTRY_VERIFY(m_form->isFullScreen());
     m_form->findChild<QPushButton *>(u"Command1"_s)->click();

@@ -20,11 +20,6 @@ stop() {
 }
 trap stop EXIT
 
-fail() {
-    tell_failure "$@"
-    exit 1
-}
-
 if [ "$mode" = wayland ]; then
     # Weston's headless backend: a real compositor with no screen, on a socket of its own.
     export XDG_RUNTIME_DIR=$work
@@ -36,7 +31,7 @@ if [ "$mode" = wayland ]; then
     unset DISPLAY
     platform=wayland
 else
-    start_xvfb
+    start_xvfb 1280x800x24 || fail "Xvfb did not start"
     platform=xcb
 fi
 
@@ -49,8 +44,7 @@ if [ "$mode" = wayland ]; then
     WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program" >"$work/probe.log" 2>&1 &
     probe_pid=$!
     await grep -q 'set_app_id(' "$work/probe.log" || fail "the program set no app id"
-    kill "$probe_pid"
-    wait "$probe_pid" 2>/dev/null
+    stop_pids "$probe_pid"
     probe_pid=
     app_id=$(grep -o 'set_app_id("[^"]*")' "$work/probe.log" | head -n 1 | sed 's/.*("\(.*\)")/\1/')
     entry=$(basename "$here/../../data/"*.desktop .desktop)

@@ -1,21 +1,14 @@
 # The desktop session that a screen reader needs, for the accessibility tests; sourced, not run,
-# after desktop.sh, by a script that has a function fail and ends with stop_session.
+# after desktop.sh, by a script that ends with stop_session. Its X server is desktop.sh's
+# (start_xvfb).
 
-xvfb_pid= bus_pid= launcher_pid= a11y_bus_pid= registry_pid=
+bus_pid= launcher_pid= a11y_bus_pid= registry_pid=
 
 # Stops the script's own processes (the PIDs given, in that order), then what is started here,
 # all by PID, and removes $work.
 stop_session() {
     stop_pids "$@" $registry_pid $launcher_pid $a11y_bus_pid $bus_pid $xvfb_pid
     rm -rf "$work"
-}
-
-# An X server on a free display; sets DISPLAY. -noreset as in tests/xvfb.sh.
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    await test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
 }
 
 has_owner() {

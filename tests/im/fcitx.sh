@@ -56,10 +56,7 @@ ActiveByDefault=True
 ShareInputState=No
 CONFIG
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-await test -s "$work/display" || { tell_failure "Xvfb did not start"; kill "$xvfb"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb 1280x1024x24 || fail "Xvfb did not start"
 export LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE=
 export QT_QPA_PLATFORM=xcb QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx GTK_IM_MODULE=fcitx
 
@@ -69,20 +66,17 @@ session() {
     if ! await dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.GetNameOwner string:org.fcitx.Fcitx5; then
         tell_failure "fcitx5 did not come up on the session bus"
-        kill "$fcitx"
+        stop_pids "$fcitx"
         return 1
     fi
     local status=0
     "$@" || status=$?
-    kill "$fcitx" 2>/dev/null
-    wait "$fcitx" 2>/dev/null
+    stop_pids "$fcitx"
     [ "$status" -eq 0 ] || tell_failure --tail 40 "the test under fcitx5 failed"
     return "$status"
 }
-export -f session tell_failure await await_within
+export -f session tell_failure await await_within now_us stop_pids
 export work
 status=0
 dbus-run-session -- bash -c 'session "$@"' session "$@" || status=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
 exit "$status"

@@ -14,11 +14,6 @@ if [ "$(id -u)" -ne 0 ]; then
     exit $skip
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # Two builds testing at once would install and remove the same package under each other.
 exec 9>/run/lock/luminado-package-test.lock
 flock -w 600 9 || fail "another package test holds /run/lock/luminado-package-test.lock"
@@ -29,17 +24,15 @@ if dpkg-query -W -f='${Status}\n' luminado 2>/dev/null | grep -q '^install ok in
     exit $skip
 fi
 
-xvfb_pid=
-app_pid=
-wm_pid=
 installed=
 packages_before="$work/packages-before"
 
+# The program and the window manager stop before the package goes, the X server and the scratch
+# folder after it.
 cleanup() {
     set +e
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_pids $app $wm_pid
+    app= wm_pid=
     if [ -n "$installed" ]; then
         apt-get -o DPkg::Lock::Timeout=300 remove -y -q luminado >/dev/null
         # Whatever the install pulled in as a dependency goes too.
@@ -49,7 +42,7 @@ cleanup() {
         # shellcheck disable=SC2086
         [ -n "$extra" ] && apt-get -o DPkg::Lock::Timeout=300 remove -y -q $extra >/dev/null
     fi
-    rm -rf "$work"
+    stop_started
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -128,18 +121,7 @@ nodisplay /usr/bin/luminado --worksheet constant-inverse --count 0 -o "$work/non
 [ ! -e "$work/none.pdf" ] || fail "--count 0 left a file"
 
 echo "== starting /usr/bin/luminado under Xvfb"
-# Xvfb picks a free display itself and writes its number once it accepts clients; -noreset as
-# in tests/xvfb.sh.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb 1920x1080x24 || fail "Xvfb did not start"
 echo "display $DISPLAY"
 
 # Opens the window as COMMAND does (a line of the desktop entry, through a shell that execs it,
@@ -149,28 +131,20 @@ open_window() {
     local name=$1 size=$2 command=$3
     echo "== $name: $command"
     QT_QPA_PLATFORM=xcb PATH="/usr/bin:$PATH" sh -c "exec $command" >"$work/app.log" 2>&1 &
-    app_pid=$!
+    app=$!
 
-    local wid=
-    for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "by Mirabo$" 2>/dev/null | head -n 1) || true
-        [ -n "$wid" ] && break
-        kill -0 "$app_pid" 2>/dev/null || fail "luminado exited: $(cat "$work/app.log")"
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "no window named $title"
+    local shown=0
+    await_window "$app" || shown=$?
+    [ "$shown" -ne 2 ] || fail "luminado exited"
+    [ "$shown" -eq 0 ] || fail "no window named $title"
     echo "window $wid"
 
     # The desktop entry's StartupWMClass and Icon name this window; Qt may set the icon just
     # after the window appears.
     xprop -id "$wid" WM_CLASS | grep -q '= "luminado", "jp.luminado.drill"$' ||
         fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
-    local icon=
-    for _ in $(seq 50); do
-        xprop -id "$wid" -notype _NET_WM_ICON | grep -q 'Icon ([0-9]* x [0-9]*)' && icon=yes && break
-        sleep 0.1
-    done
-    [ -n "$icon" ] || fail "the window has no icon: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
+    await_within 5 sh -c "xprop -id $wid -notype _NET_WM_ICON | grep -q 'Icon ([0-9]* x [0-9]*)'" ||
+        fail "the window has no icon: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
 
     local geometry x y w h
     geometry=$(xwininfo -id "$wid")
@@ -182,13 +156,13 @@ open_window() {
 
     # The screen until the window's first frame shows, read as the class sees it: every
     # caption of the board drawn in its colour, each fraction over its bar.
-    local shot="$work/screen-$name.png" window="$work/window-$name.png" drawn=
-    for _ in $(seq 50); do
-        import -display "$DISPLAY" -window root "$shot"
-        convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$window"
-        "$build/tests/boardink" "$window" >"$work/ink.txt" && drawn=yes && break
-        sleep 0.2
-    done
+    local shot="$work/screen-$name.png" window="$work/window-$name.png" drawn=yes
+    board_drawn() {
+        import -display "$DISPLAY" -window root "$shot" &&
+            convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$window" &&
+            "$build/tests/boardink" "$window" >"$work/ink.txt"
+    }
+    await_within 10 board_drawn || drawn=
     cp "$shot" "$build/package-$name.png"
     cat "$work/ink.txt"
     [ -n "$drawn" ] || fail "the board is not drawn as it must be, see $build/package-$name.png"
@@ -198,15 +172,11 @@ open_window() {
         split(size, d, "x"); s = d[1] / 1108; if (d[2] / 598 < s) s = d[2] / 598
         ox = int((d[1] - int(1108 * s + 0.5)) / 2); oy = int((d[2] - int(598 * s + 0.5)) / 2)
         print ox + int(1044 * s), oy + int(40 * s) }') click 1
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "luminado still runs after 終了"
+    await_within 10 gone "$app" || fail "luminado still runs after 終了"
     local status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    [ "$status" -eq 0 ] || fail "luminado exited with $status: $(cat "$work/app.log")"
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "luminado exited with $status"
 }
 
 entry=/usr/share/applications/jp.luminado.drill.desktop
@@ -216,8 +186,7 @@ open_window screen 1108x598 /usr/bin/luminado
 # The projector action opens the window in full screen, which takes a window manager.
 start_window_manager || fail "no window manager"
 open_window projector 1920x1080 "$(exec_line 'Desktop Action projector')"
-kill "$wm_pid"
-wait "$wm_pid" 2>/dev/null || true
+stop_pids "$wm_pid"
 wm_pid=
 
 echo "== removing the package"

@@ -10,10 +10,6 @@ set -u
 program=$1 boardink=$2 out=$3 want=${4:-50}
 . "$(dirname "$0")/../desktop.sh"
 trap stop_started EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 start_window_manager || fail "no window manager"
@@ -22,20 +18,20 @@ grab() { import -window "$wid" "$shot" 2>/dev/null && md5sum <"$shot"; }
 # Polls until the window has held still over three looks a tenth of a second apart: every key
 # sent has had its turn and its paint. (Two boards in a row may look the same: a question of a
 # kind with few numbers can come again.)
+held_still() {
+    local now
+    now=$(grab) || now=
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then
+        same=$((same + 1))
+    else
+        same=0
+    fi
+    last=$now
+    [ "$same" -ge 2 ]
+}
 settled() {
-    local now last= same=0 i
-    for i in $(seq 100); do
-        now=$(grab) || now=
-        if [ -n "$now" ] && [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            [ "$same" -ge 2 ] && return 0
-        else
-            same=0
-        fi
-        last=$now
-        sleep 0.1
-    done
-    return 1
+    last= same=0
+    await_within 10 held_still
 }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 # 停止中, in yellow, at 1x.
@@ -52,8 +48,7 @@ report="$out/fractions.txt"
 for option in 0 3 6 1 4 7 2 9 5 10 8; do
     "$program" >"$work/app.log" 2>&1 &
     app=$!
-    await sh -c "xdotool search --onlyvisible --name 'by Mirabo\$' | grep -q ." || fail "no window"
-    wid=$(xdotool search --onlyvisible --name 'by Mirabo$' | head -n 1)
+    await_window "$app" || fail "no window"
     xdotool windowactivate --sync "$wid"
     settled || fail "the window is not drawn"
     # Drills of one question, answers shown, of the kind chosen, paused.
@@ -88,8 +83,7 @@ for option in 0 3 6 1 4 7 2 9 5 10 8; do
     echo "Option1($option): $boards boards with a fraction in $questions questions, the worst" \
         "$(grep "^Option1($option) " "$report" | grep -o '[-+][0-9.]*' |
             awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { printf "%.1f", m }') px off its bar"
-    kill "$app"
-    wait "$app" 2>/dev/null
+    stop_pids "$app"
     app=
 done
 echo PASS

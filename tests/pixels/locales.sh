@@ -9,11 +9,6 @@ set -u
 program=$1 boardink=$2 out=$3
 . "$(dirname "$0")/../desktop.sh"
 trap stop_started EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && cat "$work/app.log" >&2
-    exit 1
-}
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR LANGUAGE
 # No pointer over a control, so that nothing is drawn hovered.
 xdotool mousemove 1279 1023
@@ -43,20 +38,13 @@ window() {
     # shellcheck disable=SC2046
     env $(envof "$l") "$program" >"$work/app.log" 2>&1 &
     app=$!
-    local wid=
-    for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "by Mirabo$" 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
-        gone "$app" && fail "$l: the program exited before its window showed"
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "$l: no window"
-    local drawn=
-    for _ in $(seq 100); do
-        import -window "$wid" "$shot" 2>/dev/null && "$boardink" "$shot" >"$work/ink.txt" &&
-            drawn=yes && break
-        sleep 0.1
-    done
+    local shown=0
+    await_window "$app" || shown=$?
+    [ "$shown" -ne 2 ] || fail "$l: the program exited before its window showed"
+    [ "$shown" -eq 0 ] || fail "$l: no window"
+    local drawn=yes
+    board_drawn() { import -window "$wid" "$shot" 2>/dev/null && "$boardink" "$shot" >"$work/ink.txt"; }
+    await_within 10 board_drawn || drawn=
     [ -n "$drawn" ] || { cat "$work/ink.txt"; fail "$l: the board is not drawn as it must be (see $shot)"; }
     # A face found by another name is no missing face.
     grep -q fonts-ipafont-gothic "$work/app.log" && fail "$l: the program says the face is missing"

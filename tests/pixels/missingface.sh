@@ -8,10 +8,6 @@ set -u
 program=$1
 . "$(dirname "$0")/../desktop.sh"
 trap stop_started EXIT
-fail() {
-    tell_failure "$@"
-    exit 1
-}
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR LANGUAGE
 package=fonts-ipafont-gothic
 

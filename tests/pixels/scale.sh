@@ -32,13 +32,12 @@ for row in "${rows[@]}"; do
     echo "== $name"
     env ${factor:+QT_SCALE_FACTOR=$factor} ${dpi:+QT_FONT_DPI=$dpi} "$program" >"$work/app.log" 2>&1 &
     app=$!
-    if ! await sh -c "xdotool search --onlyvisible --name 'by Mirabo\$' | grep -q ."; then
+    if ! await_window "$app"; then
         fault "no window"
         stop_pids "$app"
         app=
         continue
     fi
-    wid=$(xdotool search --onlyvisible --name 'by Mirabo$' | head -n 1)
     # The layout at both factors, as Qt and the window round them, to within a pixel.
     read -r width height <<<"$(LC_ALL=C awk -v f="${factor:-1}" -v d="${dpi:-96}" \
         'BEGIN { s = f * d / 96; printf "%d %d", 1108 * s + 0.5, 598 * s + 0.5 }')"

@@ -10,11 +10,6 @@ program=$1 boardink=$2 entry=$3 reference=$4 out=$5
 title='比例と反比例　by Mirabo'
 . "$(dirname "$0")/../desktop.sh"
 trap stop_started EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && cat "$work/app.log" >&2
-    exit 1
-}
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 # No pointer over a control, so that nothing is drawn hovered.
@@ -37,26 +32,22 @@ look() {
     echo "== $name: $command"
     sh -c "exec $command" >"$work/app.log" 2>&1 &
     app=$!
-    local wid=
-    for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "by Mirabo$" 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
-        if ! kill -0 "$app" 2>/dev/null; then
-            wait "$app"
-            fail "$name: the program exited with status $? before its window showed"
-        fi
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "$name: no window named $title"
+    local shown=0
+    await_window "$app" || shown=$?
+    if [ "$shown" -eq 2 ]; then
+        wait "$app"
+        fail "$name: the program exited with status $? before its window showed"
+    fi
+    [ "$shown" -eq 0 ] || fail "$name: no window named $title"
     xprop -id "$wid" _NET_WM_NAME | grep -qx "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ||
         fail "$name: the frame's title is $(xprop -id "$wid" _NET_WM_NAME)"
     # The first frame is on the screen once the board's blue question number is.
-    local shot="$out/startup-$name.png" drawn=
-    for _ in $(seq 100); do
+    local shot="$out/startup-$name.png" drawn=yes
+    board_drawn() {
         import -window "$wid" "$shot" 2>/dev/null &&
-            "$boardink" "$shot" ${ref:+"$ref"} >"$work/ink.txt" && drawn=yes && break
-        sleep 0.1
-    done
+            "$boardink" "$shot" ${ref:+"$ref"} >"$work/ink.txt"
+    }
+    await_within 10 board_drawn || drawn=
     cat "$work/ink.txt"
     [ -n "$drawn" ] || fail "$name: the board is not drawn as it must be (see $shot)"
     grep -q "^$out/startup-$name.png: $size," "$work/ink.txt" ||
@@ -78,7 +69,7 @@ look double 2216x1196 "env QT_SCALE_FACTOR=2 $program"
 # Full screen needs a window manager, as on a desktop: 2560 x 1440 holds the layout 2.31 times.
 start_window_manager || fail "no window manager"
 look projector 2560x1440 "$(exec_line 'Desktop Action projector')"
-kill "$wm_pid"
-wait "$wm_pid" 2>/dev/null
+stop_pids "$wm_pid"
+wm_pid=
 wm_pid=
 echo PASS

@@ -10,7 +10,7 @@ program=$1 boardink=$2 size=$3 out=$4
 . "$(dirname "$0")/../desktop.sh"
 trap stop_started EXIT
 fail() {
-    echo "FAIL: $size: $*" >&2
+    tell_failure "$size: $*"
     exit 1
 }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
@@ -46,7 +46,7 @@ open() {
 quit_by() {
     "$@"
     local status=0
-    await sh -c "! kill -0 $app" || fail "the program runs on after $*"
+    await gone "$app" || fail "the program runs on after $*"
     wait "$app" || status=$?
     app=
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
@@ -87,22 +87,16 @@ xdotool key Pause
 await paused || fail "Pause did not pause"
 xdotool key Escape
 await sh -c "! xwininfo -id $wid | grep -q 'Width: ${size%x*}\$'" || fail "Esc did not leave full screen"
-kill -0 "$app" || fail "Esc ended the program"
+gone "$app" && fail "Esc ended the program"
 quit_by xdotool key ctrl+q
 
 echo "== $size: stepping by hand"
 prompt() { count 46 326 577 84 0 0 0; }     # 比例定数は ・..., in black
 answer() { count 702 310 369 101 255 0 0; } # the answer line, in red
+# Whether what a command prints is not WAS: differs WAS COMMAND...
+differs() { [ "$("${@:2}")" != "$1" ]; }
 # Polls until what a command prints is no longer WAS.
-changes() {
-    local was=$1 i
-    shift
-    for i in $(seq 100); do
-        [ "$("$@")" != "$was" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+changes() { await_within 10 differs "$@"; }
 open
 xdotool key b
 await paused || fail "b did not pause"

@@ -46,7 +46,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
 # without a settings service of the session they are kept in its memory, so that Orca's switch
 # (IsEnabled) holds and Qt's bridge turns itself on from it, as on a desktop.
 export GSETTINGS_BACKEND=memory
-start_xvfb
+start_xvfb 1280x800x24 || fail "Xvfb did not start"
 start_accessibility
 no_sound
 # A window manager gives the window the keyboard focus, which the test leaves on スタート.
