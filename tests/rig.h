@@ -197,13 +197,14 @@ struct TracingRig : Rig {
     int spare = 0;
 };
 
-// A drill session on the fake clock, the plain controls and scripted draws (0 once they are used
-// up, and counted too many), as the window would hand it its parts; drill and clock are the
-// session's own.
+// A drill session on the fake clock, the plain controls and scripted draws, as the window would
+// hand it its parts; drill and clock are the session's own. Once the script is used up the draws
+// come from a seeded source, so that any run can end, and drewTooOften says so.
 struct SessionRig {
     FakeControls controls;
     std::deque<float> draws;
     bool drewTooOften = false;
+    SeededRandom spare{1};
 
 private:
     std::unique_ptr<FakeClock> m_clock = std::make_unique<FakeClock>();
@@ -214,7 +215,7 @@ public:
                                              [this] {
                                                  if (draws.empty()) {
                                                      drewTooOften = true;
-                                                     return 0.0f;
+                                                     return spare();
                                                  }
                                                  const float v = draws.front();
                                                  draws.pop_front();
