@@ -6,6 +6,7 @@
 #include "core/controls.h"
 #include "core/drill.h"
 #include "core/seededrandom.h"
+#include "run/drillsession.h"
 
 #include <QString>
 #include <QStringList>
@@ -194,6 +195,34 @@ struct TracingRig : Rig {
         });
     }
     int spare = 0;
+};
+
+// A drill session on the fake clock, the plain controls and scripted draws, as the window would
+// hand it its parts; drill and clock are the session's own. Once the script is used up the draws
+// come from a seeded source, so that any run can end, and drewTooOften says so.
+struct SessionRig {
+    FakeControls controls;
+    std::deque<float> draws;
+    bool drewTooOften = false;
+    SeededRandom spare{1};
+
+private:
+    std::unique_ptr<FakeClock> m_clock = std::make_unique<FakeClock>();
+
+public:
+    FakeClock &clock = *m_clock;
+    DrillSession session{DrillSession::Parts{&controls, std::move(m_clock),
+                                             [this] {
+                                                 if (draws.empty()) {
+                                                     drewTooOften = true;
+                                                     return spare();
+                                                 }
+                                                 const float v = draws.front();
+                                                 draws.pop_front();
+                                                 return v;
+                                             },
+                                             nullptr}};
+    Drill &drill = session.drill();
 };
 
 // The signed value of a text the board shows after a fixed head: "-" and full-width digits.

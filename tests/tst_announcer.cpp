@@ -4,35 +4,23 @@
 // screen reader's test, tests/speech, hears it.)
 #include "rig.h"
 #include "run/drillrun.h"
-#include "tables/inversetables.h"
 #include "window/announcer.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window's part that the announcer reads beside the board: the pause indicator, hidden as
-// the window starts.
-struct Window {
-    QWidget form;
-    QLabel *label10 = new QLabel(u"停止中"_s, &form);
-    Window()
-    {
-        label10->setObjectName(u"Label10"_s);
-        label10->hide();
-    }
-};
-
-// An announcer on the window, with the readings it hands over; the screen reader comes after it.
+// An announcer of a session on a window, with the readings it hands over; the screen reader comes
+// after it.
 struct Heard {
+    QWidget window;
     Announcer announcer;
     QStringList said;
-    Heard(Drill &drill, Window &window, int gapMs) : announcer(drill, &window.form)
+    Heard(DrillSession &session, int gapMs) : announcer(session, &window)
     {
         announcer.setGapMs(gapMs);
         QObject::connect(&announcer, &Announcer::announced,
@@ -96,10 +84,8 @@ void TestAnnouncer::eachStepIsHeardOnce()
     QFETCH(QList<float>, draws);
     QFETCH(QStringList, said);
 
-    Window window;
-    Rig rig;
-    FillInverseTables(rig.drill);
-    Heard heard(rig.drill, window, 0);
+    SessionRig rig;
+    Heard heard(rig.session, 0);
     QAccessible::setActive(true);
     rig.draws.assign(draws.begin(), draws.end());
     rig.controls.option = option;
@@ -124,17 +110,16 @@ void TestAnnouncer::eachStepIsHeardOnce()
 
 void TestAnnouncer::pauseAndResumptionAreHeard()
 {
-    Window window;
-    Rig rig;
-    Heard heard(rig.drill, window, 0);
+    SessionRig rig;
+    Heard heard(rig.session, 0);
     QAccessible::setActive(true);
-    window.label10->show();
+    rig.session.setPaused(true);
     QTRY_COMPARE(heard.said, QStringList{u"停止中"_s});
-    window.label10->hide();
+    rig.session.setPaused(false);
     QTRY_COMPARE(heard.said, (QStringList{u"停止中"_s, u"再開"_s}));
     // A pause and a resumption within one turn of the event loop change nothing heard.
-    window.label10->show();
-    window.label10->hide();
+    rig.session.setPaused(true);
+    rig.session.setPaused(false);
     QTest::qWait(1);
     QCOMPARE(heard.said.size(), 2);
 }
@@ -145,9 +130,8 @@ void TestAnnouncer::fastPaceHearsTheLatestBoard()
     // back through the event loop: each step would be read, one behind the other, long after the
     // board has moved on. Only the first step and, once the gap has passed, the board as the drill
     // left it are heard.
-    Window window;
-    Rig rig;
-    Heard heard(rig.drill, window, Announcer::GapMs);
+    SessionRig rig;
+    Heard heard(rig.session, Announcer::GapMs);
     QAccessible::setActive(true);
     rig.draws.assign({0.0f, 0.0f, 0.4f, 0.0f, 0.5f, 0.5f, 0.1f, 0.05f, 0.3f});
     rig.controls.combo1 = u"0.001"_s;
@@ -169,9 +153,8 @@ void TestAnnouncer::fastPaceHearsTheLatestBoard()
 
 void TestAnnouncer::quietWithoutAssistiveTechnology()
 {
-    Window window;
-    Rig rig;
-    Heard heard(rig.drill, window, 0);
+    SessionRig rig;
+    Heard heard(rig.session, 0);
     rig.draws.assign({0.0f, 0.99f, 0.3999999f});
     rig.controls.combo2 = u"1"_s;
     rig.controls.check1 = 1;
@@ -180,8 +163,10 @@ void TestAnnouncer::quietWithoutAssistiveTechnology()
         QTest::qWait(1);
         rig.clock.advance(1000);
     }
-    // Nor the pause indicator as it stood.
-    window.label10->show();
+    // Nor a pause and a resumption.
+    rig.session.setPaused(true);
+    QTest::qWait(1);
+    rig.session.setPaused(false);
     QTest::qWait(1);
     QVERIFY(heard.said.isEmpty());
     QVERIFY(heard.announcer.accessibleName().isEmpty());

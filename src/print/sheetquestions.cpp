@@ -1,14 +1,15 @@
-// The sheet's drill: the window's drill run, made at once on controls and a clock of its own.
+// The sheet's drill: a drill session of its own, its run made at once on controls and a clock of
+// its own.
 #include "sheetquestions.h"
 
 #include "core/clock.h"
 #include "core/controls.h"
 #include "core/drill.h"
 #include "core/seededrandom.h"
-#include "run/drillrun.h"
-#include "tables/inversetables.h"
+#include "run/drillsession.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -60,10 +61,12 @@ BoardPicture pictureOf(const Board &board)
 std::vector<BoardPicture> SheetQuestions(int option, int count, uint64_t seed)
 {
     SheetControls controls(option, count);
-    InstantClock clock;
-    SeededRandom random(seed);
-    Drill drill(Drill::Seams{&controls, &clock, [&random] { return random(); }, nullptr});
-    FillInverseTables(drill);
+    auto instant = std::make_unique<InstantClock>();
+    InstantClock &clock = *instant;
+    DrillSession session(
+        DrillSession::Parts{&controls, std::move(instant),
+                            [random = SeededRandom(seed)]() mutable { return random(); }, nullptr});
+    Drill &drill = session.drill();
 
     std::vector<BoardPicture> questions;
     // Every wait of a question sees its board as it is then; the last one it sees stays.
@@ -77,7 +80,7 @@ std::vector<BoardPicture> SheetQuestions(int option, int count, uint64_t seed)
             questions[number - 1] = pictureOf(drill.board);
         },
         nullptr);
-    drill.runs.push(DrillRun(drill));
+    session.start();
     clock.runOut();
     return questions;
 }

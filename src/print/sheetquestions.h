@@ -12,6 +12,7 @@ using BoardPicture = std::array<SlotState, SlotCount>;
 
 // The boards of a drill run of the kind of that option button, count questions long, with
 // answers shown, on draws seeded with seed: each board as it stands at its question's last wait.
-// The run is the one the window's スタート makes, on a drill, a board, a clock that never waits
-// and a random source of its own, so a drill in the window is neither disturbed nor read.
+// The run is the one the window's スタート makes, on a drill session of its own (its board, a
+// clock that never waits, draws seeded with seed), so a drill in the window is neither disturbed
+// nor read.
 std::vector<BoardPicture> SheetQuestions(int option, int count, uint64_t seed);

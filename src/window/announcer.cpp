@@ -1,17 +1,30 @@
 // The drill's steps said through a screen reader.
 #include "announcer.h"
 
-#include "core/drill.h"
+#include "layout.h"
+#include "run/drillsession.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
-#include <QLabel>
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-Announcer::Announcer(Drill &drill, QWidget *window)
-    : QWidget(window), m_drill(drill), m_label10(window->findChild<QLabel *>(u"Label10"_s))
+namespace {
+
+// What the pause indicator says while the drill is paused, read out as it comes.
+QString pauseCaption()
+{
+    const auto controls = WindowControls();
+    const auto row = std::find_if(controls.begin(), controls.end(),
+                                  [](const ControlRow &r) { return r.role == Role::Paused; });
+    return row == controls.end() ? QString() : row->caption.toString();
+}
+
+} // namespace
+
+Announcer::Announcer(DrillSession &session, QWidget *window) : QWidget(window), m_session(session)
 {
     setObjectName(u"Announcer"_s);
     // Nothing is drawn and nothing takes the focus: only its accessible face is of use.
@@ -48,31 +61,18 @@ void Announcer::listen(bool on)
     m_listening = on;
     if (!on) {
         disconnect(m_boardConnection);
-        if (m_label10)
-            m_label10->removeEventFilter(this);
+        disconnect(m_pauseConnection);
         m_next.stop();
         return;
     }
     // What the board shows as the screen reader comes is not news: the next step is.
-    m_read = ReadBoard(m_drill.board);
-    m_readPaused = pauseShown();
+    m_read = ReadBoard(m_session.drill().board);
+    m_readPaused = m_session.paused();
     m_questionStarted = false;
-    m_boardConnection = connect(&m_drill.board, &Board::changed, this, &Announcer::boardChanged);
-    if (m_label10)
-        m_label10->installEventFilter(this);
-}
-
-bool Announcer::pauseShown() const
-{
-    return m_label10 && !m_label10->isHidden();
-}
-
-bool Announcer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_label10 &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        schedule();
-    return QWidget::eventFilter(watched, event);
+    m_boardConnection =
+        connect(&m_session.drill().board, &Board::changed, this, &Announcer::boardChanged);
+    m_pauseConnection =
+        connect(&m_session, &DrillSession::pausedChanged, this, &Announcer::schedule);
 }
 
 void Announcer::boardChanged(Slot slot)
@@ -95,7 +95,7 @@ void Announcer::schedule()
 
 void Announcer::announce()
 {
-    const BoardReading now = ReadBoard(m_drill.board);
+    const BoardReading now = ReadBoard(m_session.drill().board);
     QStringList said;
     if (m_questionStarted) {
         said << now.number << now.formula << now.prompt << now.answer;
@@ -107,9 +107,9 @@ void Announcer::announce()
         if (now.answer != m_read.answer)
             said << now.answer;
     }
-    const bool paused = pauseShown();
+    const bool paused = m_session.paused();
     if (paused != m_readPaused)
-        said << (paused ? m_label10->text() : u"再開"_s);
+        said << (paused ? pauseCaption() : u"再開"_s);
     m_read = now;
     m_readPaused = paused;
     m_questionStarted = false;

@@ -9,15 +9,14 @@
 #include <QTimer>
 #include <QWidget>
 
-class Drill;
-class QLabel;
+class DrillSession;
 
 // A hidden widget whose accessible role is a notification: a screen reader speaks a notification
 // that is shown, wherever the focus is, and ignores changes of a label that has no focus. When a
 // step has been written onto the board it takes the step's reading as its name and is shown
 // again: the whole question (number, formula, prompt) when a question starts, then whatever a
 // step changes in what is read (the reveal dots are not read, so a step that only adds a dot says
-// nothing), the answer, and 停止中 or 再開 as the pause indicator comes and goes.
+// nothing), the answer, and 停止中 or 再開 as the drill is paused and resumed.
 //
 // It listens only while an assistive technology is active: otherwise it costs nothing.
 //
@@ -27,8 +26,8 @@ class QLabel;
 class Announcer : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
-    // window holds the pause indicator, Label10.
-    Announcer(Drill &drill, QWidget *window);
+    // Reads session's board and its pause; a child of window, the drill's window.
+    Announcer(DrillSession &session, QWidget *window);
     ~Announcer() override;
 
     static constexpr int GapMs = 1000;
@@ -41,21 +40,17 @@ Q_SIGNALS:
     // A reading was handed to the screen reader.
     void announced(const QString &reading);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void accessibilityActiveChanged(bool active) override;
     void listen(bool on);
     void boardChanged(Slot slot);
     void schedule();
     void announce();
-    bool pauseShown() const;
 
-    Drill &m_drill;
-    QLabel *m_label10 = nullptr;
+    DrillSession &m_session;
     bool m_listening = false;
     QMetaObject::Connection m_boardConnection;
+    QMetaObject::Connection m_pauseConnection;
     QTimer m_next;
     QElapsedTimer m_sinceLast;
     int m_gapMs = GapMs;

@@ -5,14 +5,13 @@
 #include "announcer.h"
 #include "boardview.h"
 #include "core/number.h"
+#include "core/seededrandom.h"
 #include "layout.h"
 #include "numberdisplay.h"
 #include "numberedit.h"
 #include "palettes.h"
 #include "presenterkeys.h"
-#include "run/drillrun.h"
 #include "shape.h"
-#include "tables/inversetables.h"
 #include "typeset/face.h"
 #include "worksheetdialog.h"
 
@@ -61,8 +60,9 @@ QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
 } // namespace
 
 Form1::Form1(Parts parts, QWidget *parent)
-    : QWidget(parent), m_clock(std::move(parts.clock)), m_random(SeededRandom::fromTimeOfDay()),
-      m_drill(Drill::Seams{this, m_clock.get(), [this] { return m_random(); },
+    : QWidget(parent), m_session(DrillSession::Parts{
+                           this, std::move(parts.clock),
+                           [random = SeededRandom::fromTimeOfDay()]() mutable { return random(); },
                            parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }})
 {
     QAccessible::installFactory(accessibleFace);
@@ -96,7 +96,7 @@ Form1::Form1(Parts parts, QWidget *parent)
     }
     m_options[0]->setChecked(true);
 
-    m_board = new BoardView(m_drill.board, m_picture1);
+    m_board = new BoardView(m_session.drill().board, m_picture1);
     // In the strip between the board and the boxes, over the pace's caption: where a teacher
     // looks who typed into a box.
     m_boxMessage = new QLabel(this);
@@ -116,14 +116,16 @@ Form1::Form1(Parts parts, QWidget *parent)
         previous = next;
     }
 
-    m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
+    connect(&m_session, &DrillSession::busyChanged, this, &Form1::busyChanged);
     m_keys = new PresenterKeys(
-        this, buttons, [this] { return m_drill.runs.idle(); }, [this] { m_drill.runs.skipWait(); },
+        this, buttons, [this] { return m_session.idle(); }, [this] { m_session.step(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
     OfferWorksheet(this, m_picture1, *this);
     Load();
-    new Announcer(m_drill, this);
+    // The pause indicator shows the session's pause, whoever changes it.
+    connect(&m_session, &DrillSession::pausedChanged, m_label10, &QLabel::setVisible);
+    new Announcer(m_session, this);
 }
 
 QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
@@ -217,14 +219,13 @@ QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
 
 Form1::~Form1()
 {
-    m_drill.runs.clear();
+    m_session.quit();
 }
 
 void Form1::Load()
 {
-    // The draws were seeded from the time of day as the window was built.
-    FillInverseTables(m_drill);
-    m_drill.setPaused(false);
+    // The draws were seeded from the time of day and the tables filled as the window was built.
+    m_session.setPaused(false);
     m_label10->hide();
 }
 
@@ -278,7 +279,7 @@ void Form1::clickCommand1()
     // by at no pace. The box says so instead, and the drill waits for a number.
     if (!boxesReadable())
         return;
-    m_drill.runs.push(DrillRun(m_drill));
+    m_session.start();
 }
 
 bool Form1::boxesReadable()
@@ -303,25 +304,19 @@ void Form1::clickCommand2()
 
 void Form1::quit()
 {
-    m_drill.runs.clear();
+    m_session.quit();
     QCoreApplication::quit();
 }
 
 void Form1::clickCommand3()
 {
-    if (!m_drill.paused()) {
-        m_drill.setPaused(true);
-        m_label10->show();
-    } else {
-        m_drill.setPaused(false);
-        m_label10->hide();
-    }
+    m_session.togglePause();
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
     // Closing the window ends the program as 終了 does, a drill in progress with it.
-    m_drill.runs.clear();
+    m_session.quit();
     event->accept();
     QCoreApplication::quit();
 }

@@ -4,10 +4,9 @@
 #include "core/clock.h"
 #include "core/controls.h"
 #include "core/drill.h"
-#include "core/seededrandom.h"
 #include "layout.h"
-#include "platform/steadyclock.h"
 #include "presenterkeys.h"
+#include "run/drillsession.h"
 
 #include <QWidget>
 
@@ -49,7 +48,8 @@ public:
     int16_t Check1() const override;
     int16_t Check2() const override;
 
-    Drill &drill() { return m_drill; }
+    DrillSession &session() { return m_session; }
+    Drill &drill() { return m_session.drill(); }
     // Ends the program as 終了 does, a drill in progress with it.
     void quit();
 
@@ -88,9 +88,7 @@ private:
     // when both can be read.
     bool boxesReadable();
 
-    std::unique_ptr<Clock> m_clock;
-    SeededRandom m_random;
-    Drill m_drill;
+    DrillSession m_session;
 
     QFrame *m_picture1 = nullptr;
     BoardView *m_board = nullptr;
