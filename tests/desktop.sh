@@ -53,7 +53,9 @@ fail() {
 
 # The microseconds since the epoch.
 now_us() {
-    echo "${EPOCHREALTIME/./}"
+    # The separator before the microseconds is the locale's: a comma under de_DE.
+    local now=$EPOCHREALTIME
+    echo "${now//[!0-9]/}"
 }
 
 # Polls a command every tenth of a second until it succeeds or SECONDS have passed, however long
