@@ -8,12 +8,6 @@
 // ja where the desktop speaks Japanese, en elsewhere.
 QString say(const QString &ja, const QString &en);
 
-// say() under the name the start-up calls it by.
-inline QString InUsersLanguage(const QString &ja, const QString &en)
-{
-    return say(ja, en);
-}
-
 // Writes a text, in the locale's encoding, at once.
 void Print(std::FILE *to, const QString &text);
 

@@ -10,6 +10,7 @@
 #include "platform/steadyclock.h"
 #include "platform/undrawablewindow.h"
 #include "platform/windowgonefilter.h"
+#include "say.h"
 #include "sound/cueplayer.h"
 #include "typeset/face.h"
 #include "window/form1.h"
@@ -99,8 +100,7 @@ std::unique_ptr<Form1> Startup::window(std::function<void()> beep)
     // A display of a depth that the raster engine cannot draw into leaves the window plain.
     if (ties->buffer && UndrawableWindow::undrawable(*window)) {
         PrintLine(stderr,
-                  InUsersLanguage(
-                      u"luminado: この画面の色数では描けないため、ウィンドウは空白のままです"_s,
+                  say(u"luminado: この画面の色数では描けないため、ウィンドウは空白のままです"_s,
                       u"luminado: the window cannot be drawn at this display's "
                       u"colour depth and stays blank"_s));
         new UndrawableWindow(*window);

@@ -5,18 +5,6 @@
 
 namespace {
 
-// QStringView's own comparison is not constexpr.
-constexpr bool same(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
 // Each of the eleven option buttons runs one kind, each kind has one row, and no two kinds
 // share a name: the lookups below could not tell them apart.
 consteval bool tableIsWhole()
@@ -30,7 +18,7 @@ consteval bool tableIsWhole()
         ++kinds[std::size_t(row.kind)];
         for (const KindRow &other : KindTable) {
             if (&other != &row &&
-                (same(other.name, row.name) || same(other.japanese, row.japanese)))
+                (sameText(other.name, row.name) || sameText(other.japanese, row.japanese)))
                 return false;
         }
     }

@@ -28,6 +28,19 @@ struct KindRow {
     QStringView japanese; // the panel's heading and the button's caption: 比例・比例定数
 };
 
+// Whether two texts are the same, at compile time too: QStringView's own comparison is not
+// constexpr. The table's checks and the layout's use it.
+constexpr bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // In the order of the window's panels, 比例, 反比例, 比例と反比例, each in the order of its
 // captions; --worksheet list and the worksheet dialog show them so.
 inline constexpr auto KindTable = std::to_array<KindRow>({

@@ -185,18 +185,6 @@ constexpr auto Tabs = std::to_array<QStringView>({
     u"Option1_8", u"Option1_9", u"Option1_10", u"Command3",
 });
 
-// QStringView's own comparison is not constexpr.
-constexpr bool same(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
 // Every control that takes the focus stands in the tab order once, and nothing else does.
 consteval bool tabsAreTheFocusable()
 {
@@ -206,7 +194,7 @@ consteval bool tabsAreTheFocusable()
         focusable += takesFocus;
         std::size_t tabs = 0;
         for (QStringView name : Tabs)
-            tabs += same(name, row.name);
+            tabs += sameText(name, row.name);
         if (tabs != (takesFocus ? 1 : 0))
             return false;
     }
@@ -244,7 +232,8 @@ consteval bool optionsSayTheirKinds()
             const char16_t c = digits[i].unicode();
             index = c >= u'0' && c <= u'9' && index >= 0 ? index * 10 + (c - u'0') : -1;
         }
-        if (!same(row.name.first(row.name.size() - digits.size()), prefix) || index != row.index)
+        if (!sameText(row.name.first(row.name.size() - digits.size()), prefix) ||
+            index != row.index)
             return false;
         std::size_t onPanel = Window.size();
         for (std::size_t i = 0; i < Window.size(); ++i) {
@@ -259,8 +248,8 @@ consteval bool optionsSayTheirKinds()
             if (heading.kind == K::Label && inside(heading.place, Window[onPanel].place)) {
                 ++headings;
                 if (japanese.size() != n + 1 + row.caption.size() ||
-                    !same(japanese.first(n), heading.caption) || japanese[n] != u'・' ||
-                    !same(japanese.sliced(n + 1), row.caption))
+                    !sameText(japanese.first(n), heading.caption) || japanese[n] != u'・' ||
+                    !sameText(japanese.sliced(n + 1), row.caption))
                     return false;
             }
         }
