@@ -2,7 +2,7 @@
 // aloud, not as their characters stand.
 #pragma once
 
-#include "typeset/fractionbar.h"
+#include "core/fractionbar.h"
 
 #include <QString>
 #include <QStringView>

@@ -3,7 +3,7 @@
 // answer keeps clear of the prompt's ink.
 #pragma once
 
-#include "fractionbar.h"
+#include "core/fractionbar.h"
 
 #include <QFont>
 #include <QSize>
