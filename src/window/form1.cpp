@@ -5,7 +5,6 @@
 #include "announcer.h"
 #include "boardview.h"
 #include "core/number.h"
-#include "core/seededrandom.h"
 #include "layout.h"
 #include "numberdisplay.h"
 #include "numberedit.h"
@@ -60,10 +59,10 @@ QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
 } // namespace
 
 Form1::Form1(Parts parts, QWidget *parent)
-    : QWidget(parent), m_session(DrillSession::Parts{
-                           this, std::move(parts.clock),
-                           [random = SeededRandom::fromTimeOfDay()]() mutable { return random(); },
-                           parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }})
+    : QWidget(parent),
+      m_session(DrillSession::Parts{
+          this, std::move(parts.clock), nullptr,
+          parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }, RandomSheetNumber})
 {
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
@@ -224,7 +223,8 @@ Form1::~Form1()
 
 void Form1::Load()
 {
-    // The draws were seeded from the time of day and the tables filled as the window was built.
+    // The tables were filled as the window was built; each drill seeds its draws with a sheet
+    // number of its own as it starts.
     m_session.setPaused(false);
     m_label10->hide();
 }
