@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -75,6 +77,51 @@ QString saveAs(WorksheetDialog &dialog, const QString &path)
     return warned;
 }
 
+// The rows of an image that hold dark ink: a text's height from its tallest glyph's top to its
+// lowest one's foot.
+int inkHeight(const QImage &image)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The width of the ink in part of an image that is darker than the face around it: a combo
+// box's arrow in its strip, a check box's mark.
+int inkWidth(const QImage &image, QRect part, int darkerThan)
+{
+    int left = -1, right = -1;
+    part &= image.rect();
+    for (int x = part.left(); x <= part.right(); ++x) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < darkerThan) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
+// A combo box's arrow: the ink in the strip at its right, inside its frame.
+int arrowWidth(QWidget *combo)
+{
+    const QImage image = combo->grab().toImage();
+    const int strip = image.width() / 4;
+    return inkWidth(image, QRect(image.width() - strip, 3, strip - 4, image.height() - 6), 140);
+}
+
 QByteArray contents(const QString &path)
 {
     QFile f(path);
@@ -93,6 +140,10 @@ private Q_SLOTS:
     void aSaveThatFailsSaysSoAndLosesNothing();
     void numberBoxesTakeDigitsAsTyped_data();
     void numberBoxesTakeDigitsAsTyped();
+    void drawnAtTheWindowsZoom_data();
+    void drawnAtTheWindowsZoom();
+    void quitsWithTheDialogOpen_data();
+    void quitsWithTheDialogOpen();
 };
 
 void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
@@ -321,6 +372,163 @@ void TestWorksheetDialog::numberBoxesTakeDigitsAsTyped()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(spin->value(), value ? value : before);
     QCOMPARE(dialog.settings().count, box == u"count"_s && value ? value : 20);
+}
+
+void TestWorksheetDialog::drawnAtTheWindowsZoom_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("zoomed");      // at the window's zoom, or as on any desktop
+    QTest::addColumn<double>("tolerance"); // of the ratio: an arrow is 7 px wide at 1x
+    QTest::newRow("the dialog's captions") << u"caption"_s << true << 0.08;
+    QTest::newRow("the dialog's combo box arrow") << u"arrow"_s << true << 0.15;
+    QTest::newRow("the dialog's check box") << u"check"_s << true << 0.08;
+    QTest::newRow("the dialog's spin box arrows") << u"spin"_s << true << 0.15;
+    QTest::newRow("the board's menu: its caption") << u"menu"_s << true << 0.08;
+    QTest::newRow("the board's menu: its caption whole") << u"menu width"_s << true << 0.08;
+    QTest::newRow("Qt's file dialog: its captions") << u"files caption"_s << false << 0.08;
+    QTest::newRow("Qt's file dialog: its combo box arrow") << u"files arrow"_s << false << 0.15;
+}
+
+// The worksheet dialog and the board's menu are drawn at the window's zoom as a whole, text and
+// marks alike, in a window of 3840 x 2160 as in one at 1x; Qt's file dialog opened from the
+// dialog is drawn at 1x in both, its marks too. Each measured in the pixels drawn.
+void TestWorksheetDialog::drawnAtTheWindowsZoom()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, zoomed);
+    QFETCH(double, tolerance);
+    const auto measure = [&what](QSize size, const QString &png) {
+        const auto form = ProgramWindow();
+        form->resize(size);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return -1;
+        int measured = 0;
+        QImage seen;
+        if (what.startsWith(u"menu")) {
+            auto *board = form->findChild<QWidget *>(u"Picture1"_s);
+            Q_EMIT board->customContextMenuRequested(QPoint(40, 40));
+            auto *menu = board->findChild<QMenu *>(u"BoardMenu"_s);
+            if (!menu || !QTest::qWaitForWindowExposed(menu))
+                return -1;
+            seen = menu->grab().toImage();
+            // Its caption's height, or its width: a caption cut short is narrower.
+            measured = what == u"menu" ? inkHeight(seen) : inkWidth(seen, seen.rect(), 110);
+            menu->close();
+        } else {
+            QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+            auto *dialog = form->findChild<WorksheetDialog *>();
+            if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+                return -1;
+            seen = dialog->grab().toImage();
+            if (what == u"caption") {
+                measured = inkHeight(dialog->findChild<QFormLayout *>()
+                                         ->labelForField(dialog->findChild<QComboBox *>(u"kind"_s))
+                                         ->grab()
+                                         .toImage());
+            } else if (what == u"arrow") {
+                measured = arrowWidth(dialog->findChild<QComboBox *>(u"paper"_s));
+            } else if (what == u"spin") {
+                measured = arrowWidth(dialog->findChild<QSpinBox *>(u"count"_s));
+            } else if (what == u"check") {
+                // The box of the mark, from the check box's left to where its caption begins.
+                auto *check = dialog->findChild<QCheckBox *>(u"answers"_s);
+                QStyleOptionButton option;
+                option.initFrom(check);
+                const QRect mark =
+                    check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+                const QImage image = check->grab().toImage();
+                measured = inkWidth(image, mark.adjusted(-2, 0, 2, 0), 200);
+            } else {
+                QTimer look;
+                QObject::connect(&look, &QTimer::timeout, [&] {
+                    auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                    if (!files || !files->isVisible())
+                        return;
+                    look.stop();
+                    seen = files->grab().toImage();
+                    if (what == u"files caption")
+                        measured = inkHeight(
+                            files->findChild<QLabel *>(u"fileNameLabel"_s)->grab().toImage());
+                    else
+                        measured = arrowWidth(files->findChild<QComboBox *>(u"fileTypeCombo"_s));
+                    files->reject();
+                });
+                look.start(20);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+            }
+            dialog->close();
+        }
+        seen.save(png);
+        return measured;
+    };
+    const int at1x = measure(Form1::Design, u"zoom-1x.png"_s);
+    const QSize big(3840, 2160);
+    const double zoom = std::min(big.width() / double(Form1::Design.width()),
+                                 big.height() / double(Form1::Design.height()));
+    const int atBig = measure(big, u"zoom-3840x2160.png"_s);
+    QVERIFY2(at1x > 0 && atBig > 0, qPrintable(u"%1 and %2 px"_s.arg(at1x).arg(atBig)));
+    const double ratio = double(atBig) / at1x;
+    const double expected = zoomed ? zoom : 1.0;
+    QVERIFY2(std::abs(ratio - expected) <= tolerance * expected,
+             qPrintable(u"%1 px at 1x, %2 px at 3840 x 2160: %3 times, not %4"_s.arg(at1x)
+                            .arg(atBig)
+                            .arg(ratio)
+                            .arg(expected)));
+}
+
+void TestWorksheetDialog::quitsWithTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("終了") << u"button"_s;
+    QTest::newRow("Ctrl+Q in the window") << u"window key"_s;
+    QTest::newRow("Ctrl+Q in the dialog") << u"dialog key"_s;
+}
+
+// With the worksheet dialog open, and the window's drill going on, 終了 and Ctrl+Q end the
+// program's loop and the drill with it.
+void TestWorksheetDialog::quitsWithTheDialogOpen()
+{
+    QFETCH(QString, how);
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"10."_s);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = form->findChild<WorksheetDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTimer::singleShot(0, form.get(), [&] {
+        if (how == u"button") {
+            // Through the window system, as a pointer's click comes, where a dialog over the
+            // window would hold it back.
+            auto *quit = form->findChild<QPushButton *>(u"Command2"_s);
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              quit->mapTo(form.get(), quit->rect().center()));
+        } else if (how == u"window key") {
+            form->activateWindow();
+            QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            // The dialog the active window, where the window's own keys do not reach.
+            QApplication::setActiveWindow(dialog);
+            if (QApplication::activeWindow() == dialog)
+                QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
+        }
+    });
+    // The program's loop, as main runs it; a quit that does not come leaves it to the watchdog.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    bool quitted = true;
+    QObject::connect(&stuck, &QTimer::timeout, [&] {
+        quitted = false;
+        QCoreApplication::exit(1);
+    });
+    stuck.start(5000);
+    const int code = QCoreApplication::exec();
+    QVERIFY2(quitted, "the program did not quit");
+    QCOMPARE(code, 0);
+    QVERIFY(form->drill().runs.idle());
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)

@@ -48,18 +48,23 @@ void DrillSession::start()
     Q_ASSERT(m_random || m_sheetNumber);
     const uint32_t number = m_sheetNumber ? m_sheetNumber() : 0;
     m_sources.emplace_back(number);
-    // The kind and the count as the run reads them, the first selected option in the table's
-    // order and the count's whole part.
+    // The kind and the count as the run reads them: the first selected option in the table's
+    // order, and the count's whole part.
+    std::optional<NumberedDrill> numbered;
     const Controls &controls = m_drill.controls();
     for (const ModeRow &row : ModeTable()) {
         const int option = optionOf(row.kind);
         if (!controls.Option1(option))
             continue;
         if (const int64_t count = LastQuestion(TextValue(controls.Combo2())); count >= 1)
-            m_lastDrill = NumberedDrill{option, count, number};
+            numbered = NumberedDrill{option, count, number};
         break;
     }
+    if (numbered)
+        m_lastDrill = numbered;
     m_drill.runs.push(DrillRun(m_drill));
+    if (numbered)
+        Q_EMIT drillStarted(*numbered);
 }
 
 void DrillSession::setPaused(bool paused)

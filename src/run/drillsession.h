@@ -72,6 +72,8 @@ Q_SIGNALS:
     void pausedChanged(bool paused);
     // A run began while none was running, or the last one ended.
     void busyChanged(bool busy);
+    // A run of a kind and at least one question started, nested or not: lastDrill() from now.
+    void drillStarted(const NumberedDrill &drill);
 
 private:
     float draw();

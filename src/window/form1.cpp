@@ -120,7 +120,7 @@ Form1::Form1(Parts parts, QWidget *parent)
         this, buttons, [this] { return m_session.idle(); }, [this] { m_session.step(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
-    OfferWorksheet(this, m_picture1, *this);
+    OfferWorksheet(this, m_picture1, *this, m_session);
     Load();
     // The pause indicator shows the session's pause, whoever changes it.
     connect(&m_session, &DrillSession::pausedChanged, m_label10, &QLabel::setVisible);
