@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
@@ -47,7 +48,7 @@ DrillState stateOf(Form1 &form)
 
 // Presses PDF に保存 and answers the file dialog with path as a user does, yes to replacing a
 // file there, and OK to a message that may follow: the message's text, or none.
-QString saveAs(WorksheetDialog &dialog, const QString &path)
+QString saveAs(WorksheetDialog &dialog, const QString &path, bool *asked = nullptr)
 {
     bool named = false;
     QString warned;
@@ -64,6 +65,8 @@ QString saveAs(WorksheetDialog &dialog, const QString &path)
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             // The file dialog asks before a file is replaced; the sheet's own message says OK.
             if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                if (asked)
+                    *asked = true;
                 yes->click();
                 return;
             }
@@ -140,6 +143,14 @@ private Q_SLOTS:
     void aSaveThatFailsSaysSoAndLosesNothing();
     void numberBoxesTakeDigitsAsTyped_data();
     void numberBoxesTakeDigitsAsTyped();
+    void aTypedNameGetsPdf_data();
+    void aTypedNameGetsPdf();
+    void theLineSaysTheLastOutcome_data();
+    void theLineSaysTheLastOutcome();
+    void theFileDialogOpensInDocuments_data();
+    void theFileDialogOpensInDocuments();
+    void theCurrentDrillFillsTheSheet_data();
+    void theCurrentDrillFillsTheSheet();
     void drawnAtTheWindowsZoom_data();
     void drawnAtTheWindowsZoom();
     void quitsWithTheDialogOpen_data();
@@ -372,6 +383,210 @@ void TestWorksheetDialog::numberBoxesTakeDigitsAsTyped()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(spin->value(), value ? value : before);
     QCOMPARE(dialog.settings().count, box == u"count"_s && value ? value : 20);
+}
+
+void TestWorksheetDialog::aTypedNameGetsPdf_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("there");    // a file of the name written is there already
+    QTest::addColumn<QString>("saved"); // the name written
+    QTest::newRow("a plain name") << u"宿題"_s << false << u"宿題.pdf"_s;
+    QTest::newRow("a plain name, its .pdf there: asked first")
+        << u"宿題"_s << true << u"宿題.pdf"_s;
+    QTest::newRow("with .pdf") << u"宿題.pdf"_s << false << u"宿題.pdf"_s;
+    QTest::newRow("with .PDF") << u"宿題.PDF"_s << false << u"宿題.PDF"_s;
+}
+
+// A name typed without an ending is saved with ".pdf", and the file dialog asks before it
+// replaces a file of that name; one with an ending keeps it.
+void TestWorksheetDialog::aTypedNameGetsPdf()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, there);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    const QByteArray old = "last week's sheet";
+    if (there) {
+        QFile f(dir.filePath(saved));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    bool asked = false;
+    QCOMPARE(saveAs(dialog, dir.filePath(typed), &asked), QString());
+    QCOMPARE(asked, there);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
+    QVERIFY(contents(dir.filePath(saved)).startsWith("%PDF-"));
+    QCOMPARE(dialog.findChild<QLabel *>(u"saved"_s)->text(),
+             u"保存しました: "_s + dir.filePath(saved));
+}
+
+void TestWorksheetDialog::theLineSaysTheLastOutcome_data()
+{
+    QTest::addColumn<QList<bool>>("saves"); // each save: true where the disk takes it
+    QTest::newRow("failed, then saved") << QList<bool>{false, true};
+    QTest::newRow("saved, then failed") << QList<bool>{true, false};
+    QTest::newRow("failed twice") << QList<bool>{false, false};
+    QTest::newRow("saved twice") << QList<bool>{true, true};
+}
+
+// The dialog's line says what the last save came to, and nothing of an earlier one.
+void TestWorksheetDialog::theLineSaysTheLastOutcome()
+{
+    QFETCH(QList<bool>, saves);
+    QTemporaryDir dir;
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *line = dialog.findChild<QLabel *>(u"saved"_s);
+    for (int i = 0; i < saves.size(); ++i) {
+        const QString path = dir.filePath(u"sheet%1.pdf"_s.arg(i));
+        QString warned;
+        {
+            // Past a limit of 4 KiB on a file's size the sheet cannot be written.
+            std::optional<FileSizeLimit> limit;
+            if (!saves[i])
+                limit.emplace(4096);
+            warned = saveAs(dialog, path);
+        }
+        const QString said = saves[i] ? QString(u"保存しました: "_s + path)
+                                      : QString(u"保存できませんでした。書き込めません: "_s + path +
+                                                u"（ファイルが大きすぎます）"_s);
+        QCOMPARE(line->text(), said);
+        QCOMPARE(warned, saves[i] ? QString() : said);
+        QCOMPARE(QFile::exists(path), saves[i]);
+    }
+}
+
+void TestWorksheetDialog::theFileDialogOpensInDocuments_data()
+{
+    QTest::addColumn<QString>("made");    // the folder made in the home, or none
+    QTest::addColumn<QString>("named");   // the documents folder the desktop's user-dirs names
+    QTest::addColumn<QString>("opensIn"); // under the home
+    QTest::newRow("~/Documents") << u"Documents"_s << QString() << u"Documents"_s;
+    QTest::newRow("no ~/Documents: the home") << QString() << QString() << QString();
+    QTest::newRow("a Japanese desktop's ~/ドキュメント")
+        << u"ドキュメント"_s << u"ドキュメント"_s << u"ドキュメント"_s;
+    QTest::newRow("~/ドキュメント named but not there: the home")
+        << QString() << u"ドキュメント"_s << QString();
+}
+
+// The file dialog opens in the user's documents folder, as the desktop names it, or in the home
+// folder where there is none: never where the program happened to be started.
+void TestWorksheetDialog::theFileDialogOpensInDocuments()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, named);
+    QFETCH(QString, opensIn);
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        if (configBefore.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
+    });
+    QVERIFY(QDir(home.path()).mkpath(u".config"_s));
+    if (!made.isEmpty())
+        QVERIFY(QDir(home.path()).mkpath(made));
+    if (!named.isEmpty()) {
+        QFile dirs(home.filePath(u".config/user-dirs.dirs"_s));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/" + named.toUtf8() + "\"\n");
+    }
+    // Started from a folder of its own, which the dialog must not open in.
+    QTemporaryDir started;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(started.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QString opened;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!files || !files->isVisible())
+            return;
+        look.stop();
+        opened = files->directory().absolutePath();
+        files->reject();
+    });
+    look.start(20);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+    QCOMPARE(opened, QDir::cleanPath(home.path() + u"/"_s + opensIn));
+}
+
+void TestWorksheetDialog::theCurrentDrillFillsTheSheet_data()
+{
+    QTest::addColumn<QString>("when"); // a drill before the dialog, with it open, none, nested
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("sheetCount"); // the count filled in
+    QTest::newRow("no drill yet: nothing offered") << u"none"_s << 3 << u"10"_s << 0;
+    QTest::newRow("a drill before the dialog") << u"before"_s << 3 << u"12"_s << 12;
+    QTest::newRow("a drill started with the dialog open") << u"open"_s << 8 << u"7"_s << 7;
+    QTest::newRow("a drill nested in another: the nested one") << u"nested"_s << 10 << u"5"_s << 5;
+    QTest::newRow("a drill longer than a sheet: its first questions")
+        << u"before"_s << 4 << u"500"_s << MostQuestions;
+}
+
+// 「いまのドリル」 fills in the latest drill's kind, count and sheet number, read from the window's
+// own drill as it was started, so that the sheet holds the questions the class just answered.
+void TestWorksheetDialog::theCurrentDrillFillsTheSheet()
+{
+    QFETCH(QString, when);
+    QFETCH(int, option);
+    QFETCH(QString, count);
+    QFETCH(int, sheetCount);
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"10."_s);
+    const auto startDrill = [&](int kind, const QString &questions) {
+        QTest::mouseClick(form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(kind)),
+                          Qt::LeftButton);
+        form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(questions);
+        QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    };
+    if (when == u"before")
+        startDrill(option, count);
+    if (when == u"nested") {
+        startDrill(0, u"3"_s);
+        startDrill(option, count);
+        QCOMPARE(int(form->drill().runs.depth()), 2);
+    }
+    // The dialog opened on another kind than the drill's.
+    QTest::mouseClick(form->findChild<QRadioButton *>(u"Option1_1"_s), Qt::LeftButton);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = form->findChild<WorksheetDialog *>();
+    QVERIFY(dialog);
+    if (when == u"open")
+        startDrill(option, count);
+    auto *button = dialog->findChild<QPushButton *>(u"currentDrill"_s);
+    QVERIFY(button);
+    QCOMPARE(button->text(), u"いまのドリル"_s);
+    const std::optional<NumberedDrill> drill = form->session().lastDrill();
+    QCOMPARE(button->isEnabled(), drill.has_value());
+    QCOMPARE(drill.has_value(), sheetCount > 0);
+    if (!drill) {
+        form->quit();
+        return;
+    }
+    QVERIFY(button->toolTip().contains(QString::number(drill->sheetNumber)));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const WorksheetSettings s = dialog->settings();
+    QCOMPARE(s.kind->option, option);
+    QCOMPARE(s.count, sheetCount);
+    QCOMPARE(s.seed, drill->sheetNumber);
+    QCOMPARE(dialog->findChild<QSpinBox *>(u"seed"_s)->value(), int(drill->sheetNumber));
+    form->quit();
 }
 
 void TestWorksheetDialog::drawnAtTheWindowsZoom_data()

@@ -167,8 +167,8 @@ void WorksheetDialog::offerDrillsOf(const DrillSession &session)
             if (!m_lastDrill)
                 return;
             m_kind->setCurrentIndex(std::max(0, m_kind->findData(m_lastDrill->option)));
-            // A drill longer than a sheet takes: its first questions.
-            m_count->setValue(int(std::clamp<int64_t>(m_lastDrill->count, 1, MostQuestions)));
+            // A drill longer than a sheet takes: its first questions, the box held to its most.
+            m_count->setValue(int(std::min<int64_t>(m_lastDrill->count, MostQuestions)));
             m_seed->setValue(int(m_lastDrill->sheetNumber));
         });
     }
