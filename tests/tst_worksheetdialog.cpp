@@ -595,6 +595,8 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom_data()
     QTest::addColumn<bool>("zoomed");      // at the window's zoom, or as on any desktop
     QTest::addColumn<double>("tolerance"); // of the ratio: an arrow is 7 px wide at 1x
     QTest::newRow("the dialog's captions") << u"caption"_s << true << 0.08;
+    QTest::newRow("the dialog's captions, the window zoomed with it open")
+        << u"caption, zoomed later"_s << true << 0.08;
     QTest::newRow("the dialog's combo box arrow") << u"arrow"_s << true << 0.15;
     QTest::newRow("the dialog's check box") << u"check"_s << true << 0.08;
     QTest::newRow("the dialog's spin box arrows") << u"spin"_s << true << 0.15;
@@ -612,9 +614,11 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom()
     QFETCH(QString, what);
     QFETCH(bool, zoomed);
     QFETCH(double, tolerance);
-    const auto measure = [&what](QSize size, const QString &png) {
+    // A dialog opened at 1x follows the window to its zoom.
+    const bool later = what == u"caption, zoomed later";
+    const auto measure = [&what, later](QSize size, const QString &png) {
         const auto form = ProgramWindow();
-        form->resize(size);
+        form->resize(later ? Form1::Design : size);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             return -1;
@@ -635,8 +639,15 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom()
             auto *dialog = form->findChild<WorksheetDialog *>();
             if (!dialog || !QTest::qWaitForWindowExposed(dialog))
                 return -1;
+            if (later) {
+                const double zoom = std::min(size.width() / double(Form1::Design.width()),
+                                             size.height() / double(Form1::Design.height()));
+                form->resize(size);
+                if (!QTest::qWaitFor([&] { return std::abs(form->scale() - zoom) < 1e-6; }))
+                    return -1;
+            }
             seen = dialog->grab().toImage();
-            if (what == u"caption") {
+            if (what.startsWith(u"caption")) {
                 measured = inkHeight(dialog->findChild<QFormLayout *>()
                                          ->labelForField(dialog->findChild<QComboBox *>(u"kind"_s))
                                          ->grab()
