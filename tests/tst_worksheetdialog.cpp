@@ -5,6 +5,7 @@
 #include "window/worksheetdialog.h"
 #include "windowtest.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -598,6 +599,7 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom_data()
     QTest::newRow("the dialog's captions, the window zoomed with it open")
         << u"caption, zoomed later"_s << true << 0.08;
     QTest::newRow("the dialog's combo box arrow") << u"arrow"_s << true << 0.15;
+    QTest::newRow("the dialog's combo box list") << u"list"_s << true << 0.08;
     QTest::newRow("the dialog's check box") << u"check"_s << true << 0.08;
     QTest::newRow("the dialog's spin box arrows") << u"spin"_s << true << 0.15;
     QTest::newRow("the board's menu: its caption") << u"menu"_s << true << 0.08;
@@ -654,6 +656,17 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom()
                                          .toImage());
             } else if (what == u"arrow") {
                 measured = arrowWidth(dialog->findChild<QComboBox *>(u"paper"_s));
+            } else if (what == u"list") {
+                // The second kind in the list, as the list is shown.
+                auto *kind = dialog->findChild<QComboBox *>(u"kind"_s);
+                kind->showPopup();
+                QAbstractItemView *view = kind->view();
+                if (!QTest::qWaitForWindowExposed(view->window()))
+                    return -1;
+                seen = view->window()->grab().toImage();
+                measured = inkHeight(
+                    view->viewport()->grab(view->visualRect(kind->model()->index(1, 0))).toImage());
+                kind->hidePopup();
             } else if (what == u"spin") {
                 measured = arrowWidth(dialog->findChild<QSpinBox *>(u"count"_s));
             } else if (what == u"check") {

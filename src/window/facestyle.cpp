@@ -2,6 +2,7 @@
 #include "facestyle.h"
 
 #include <QAbstractSpinBox>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOption>
 #include <QVariant>
@@ -180,10 +181,11 @@ QSize FaceStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
 {
     const QSize base = QProxyStyle::sizeFromContents(type, option, contents, widget);
     const double zoom = zoomOf(widget);
-    if (type != CT_MenuItem || zoom == 1 || base.isEmpty())
+    if (type != CT_MenuItem || zoom == 1 || base.isEmpty() || !qobject_cast<const QMenu *>(widget))
         return base;
     // A menu's item keeps Fusion's room around its text at 1x, which at the zoom leaves its
-    // caption cut short: the room is zoomed with the text.
+    // caption cut short: the room is zoomed with the text. A combo box's list, which Fusion
+    // draws as a menu's items too, is sized by its box.
     const QSize room = base - contents;
     return contents + QSize(zoomed(room.width(), zoom), zoomed(room.height(), zoom));
 }
