@@ -221,7 +221,7 @@ public:
                                                  draws.pop_front();
                                                  return v;
                                              },
-                                             nullptr}};
+                                             nullptr, nullptr}};
     Drill &drill = session.drill();
 };
 

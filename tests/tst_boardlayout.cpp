@@ -95,7 +95,7 @@ void TestBoardLayout::fractionsStandOnTheirBars()
     frame.resize(BoardSize.toSize());
     Board board;
     BoardView view(board, &frame);
-    for (const BoardPicture &picture : SheetQuestions(option, 20, uint64_t(seed))) {
+    for (const BoardPicture &picture : SheetQuestions(option, 20, uint32_t(seed))) {
         for (int i = 0; i < SlotCount; ++i) {
             const SlotState &s = picture[std::size_t(i)];
             board.setFontPt(Slot(i), s.fontPt);

@@ -2,6 +2,7 @@
 #include "app/japanese.h"
 #include "boardcheck.h"
 #include "core/number.h"
+#include "print/worksheet.h"
 #include "rig.h"
 #include "run/questionkind.h"
 #include "window/boardlabel.h"
@@ -200,6 +201,8 @@ private Q_SLOTS:
     void typedPointIsNotAPauseKey();
     void keysStepTheDrill_data();
     void keysStepTheDrill();
+    void aDrillAsksItsSheetsQuestions_data();
+    void aDrillAsksItsSheetsQuestions();
     void heldKeysActOnce_data();
     void heldKeysActOnce();
     void typedKeysStayInTheBox_data();
@@ -606,6 +609,91 @@ struct SteppedWindow {
 };
 
 } // namespace
+
+void TestForm1::aDrillAsksItsSheetsQuestions_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("nested"); // the kind of a drill started during the second question
+    for (const KindRow &kind : questionKinds())
+        QTest::newRow(qPrintable(kind.name.toString())) << kind.option << -1;
+    QTest::newRow("a nested drill draws from a number of its own") << 0 << 9;
+    QTest::newRow("a drill of an f kind, with a nested one") << 10 << 5;
+}
+
+// Each drill in the window asks the questions of the worksheet of its kind and its sheet number,
+// every label shown as on the sheet's board at each question's last wait: a drill nested in
+// another too, and the one below it up to the question it was interrupted in.
+void TestForm1::aDrillAsksItsSheetsQuestions()
+{
+    QFETCH(int, option);
+    QFETCH(int, nested);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.find<QCheckBox>(u"Check1"_s)->setChecked(true);
+    Drill &drill = w.form->drill();
+    // The questions of the outer drill and of the one nested in it, each board as a wait saw it.
+    std::array<std::vector<BoardPicture>, 2> asked;
+    drill.runs.setWaitObserver(
+        [&](int32_t) {
+            auto &questions = asked[drill.runs.depth() - 1];
+            const auto number = std::size_t(drill.QuestionNo);
+            questions.resize(std::max(questions.size(), number));
+            for (int i = 0; i < SlotCount; ++i)
+                questions[number - 1][std::size_t(i)] = drill.board[Slot(i)];
+        },
+        nullptr);
+    const auto select = [&w](int kind) {
+        w.find<QRadioButton>(u"Option1_%1"_s.arg(kind))->setChecked(true);
+    };
+    select(option);
+    w.start(u"4"_s);
+    const std::optional<NumberedDrill> outer = w.form->session().lastDrill();
+    QVERIFY(outer);
+    QCOMPARE(outer->option, option);
+    QCOMPARE(outer->count, 4);
+    QVERIFY(outer->sheetNumber >= 1 && outer->sheetNumber <= MostSeed);
+    std::optional<NumberedDrill> inner;
+    if (nested >= 0) {
+        while (drill.QuestionNo < 2)
+            w.clock->advance(100);
+        select(nested);
+        w.start(u"3"_s);
+        inner = w.form->session().lastDrill();
+        QVERIFY(inner);
+        QCOMPARE(inner->option, nested);
+        QCOMPARE(inner->count, 3);
+    }
+    w.clock->runUntilIdle();
+    QVERIFY(drill.runs.idle());
+
+    const auto sameBoards = [](const std::vector<BoardPicture> &drilled,
+                               const std::vector<BoardPicture> &sheet, std::size_t count) {
+        QVERIFY(drilled.size() >= count);
+        for (std::size_t q = 0; q < count; ++q) {
+            for (int i = 0; i < SlotCount; ++i) {
+                const SlotState &a = drilled[q][std::size_t(i)];
+                const SlotState &b = sheet[q][std::size_t(i)];
+                // A hidden label keeps what an earlier drill left in it, unseen.
+                if (!a.visible && !b.visible)
+                    continue;
+                QVERIFY2(a.caption == b.caption && a.left == b.left && a.top == b.top &&
+                             a.visible == b.visible && a.fontPt == b.fontPt,
+                         qPrintable(
+                             u"question %1, slot %2: %3 on the board, %4 on the sheet"_s.arg(q + 1)
+                                 .arg(i)
+                                 .arg(a.caption, b.caption)));
+            }
+        }
+    };
+    const auto sheetOf = [](const NumberedDrill &d) {
+        return SheetQuestions(d.option, int(d.count), d.sheetNumber);
+    };
+    sameBoards(asked[0], sheetOf(*outer), inner ? 1 : 4);
+    if (QTest::currentTestFailed())
+        return;
+    if (inner)
+        sameBoards(asked[1], sheetOf(*inner), 3);
+}
 
 void TestForm1::keysStepTheDrill_data()
 {

@@ -5,9 +5,11 @@
 #include "window/worksheetdialog.h"
 #include "windowtest.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,7 +49,7 @@ DrillState stateOf(Form1 &form)
 
 // Presses PDF に保存 and answers the file dialog with path as a user does, yes to replacing a
 // file there, and OK to a message that may follow: the message's text, or none.
-QString saveAs(WorksheetDialog &dialog, const QString &path)
+QString saveAs(WorksheetDialog &dialog, const QString &path, bool *asked = nullptr)
 {
     bool named = false;
     QString warned;
@@ -62,6 +66,8 @@ QString saveAs(WorksheetDialog &dialog, const QString &path)
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             // The file dialog asks before a file is replaced; the sheet's own message says OK.
             if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                if (asked)
+                    *asked = true;
                 yes->click();
                 return;
             }
@@ -73,6 +79,51 @@ QString saveAs(WorksheetDialog &dialog, const QString &path)
     QTest::mouseClick(dialog.findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
     answer.stop();
     return warned;
+}
+
+// The rows of an image that hold dark ink: a text's height from its tallest glyph's top to its
+// lowest one's foot.
+int inkHeight(const QImage &image)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The width of the ink in part of an image that is darker than the face around it: a combo
+// box's arrow in its strip, a check box's mark.
+int inkWidth(const QImage &image, QRect part, int darkerThan)
+{
+    int left = -1, right = -1;
+    part &= image.rect();
+    for (int x = part.left(); x <= part.right(); ++x) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < darkerThan) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
+// A combo box's arrow: the ink in the strip at its right, inside its frame.
+int arrowWidth(QWidget *combo)
+{
+    const QImage image = combo->grab().toImage();
+    const int strip = image.width() / 4;
+    return inkWidth(image, QRect(image.width() - strip, 3, strip - 4, image.height() - 6), 140);
 }
 
 QByteArray contents(const QString &path)
@@ -93,6 +144,18 @@ private Q_SLOTS:
     void aSaveThatFailsSaysSoAndLosesNothing();
     void numberBoxesTakeDigitsAsTyped_data();
     void numberBoxesTakeDigitsAsTyped();
+    void aTypedNameGetsPdf_data();
+    void aTypedNameGetsPdf();
+    void theLineSaysTheLastOutcome_data();
+    void theLineSaysTheLastOutcome();
+    void theFileDialogOpensInDocuments_data();
+    void theFileDialogOpensInDocuments();
+    void theCurrentDrillFillsTheSheet_data();
+    void theCurrentDrillFillsTheSheet();
+    void drawnAtTheWindowsZoom_data();
+    void drawnAtTheWindowsZoom();
+    void quitsWithTheDialogOpen_data();
+    void quitsWithTheDialogOpen();
 };
 
 void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
@@ -321,6 +384,390 @@ void TestWorksheetDialog::numberBoxesTakeDigitsAsTyped()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(spin->value(), value ? value : before);
     QCOMPARE(dialog.settings().count, box == u"count"_s && value ? value : 20);
+}
+
+void TestWorksheetDialog::aTypedNameGetsPdf_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("there");    // a file of the name written is there already
+    QTest::addColumn<QString>("saved"); // the name written
+    QTest::newRow("a plain name") << u"宿題"_s << false << u"宿題.pdf"_s;
+    QTest::newRow("a plain name, its .pdf there: asked first")
+        << u"宿題"_s << true << u"宿題.pdf"_s;
+    QTest::newRow("with .pdf") << u"宿題.pdf"_s << false << u"宿題.pdf"_s;
+    QTest::newRow("with .PDF") << u"宿題.PDF"_s << false << u"宿題.PDF"_s;
+}
+
+// A name typed without an ending is saved with ".pdf", and the file dialog asks before it
+// replaces a file of that name; one with an ending keeps it.
+void TestWorksheetDialog::aTypedNameGetsPdf()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, there);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    const QByteArray old = "last week's sheet";
+    if (there) {
+        QFile f(dir.filePath(saved));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    bool asked = false;
+    QCOMPARE(saveAs(dialog, dir.filePath(typed), &asked), QString());
+    QCOMPARE(asked, there);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
+    QVERIFY(contents(dir.filePath(saved)).startsWith("%PDF-"));
+    QCOMPARE(dialog.findChild<QLabel *>(u"saved"_s)->text(),
+             u"保存しました: "_s + dir.filePath(saved));
+}
+
+void TestWorksheetDialog::theLineSaysTheLastOutcome_data()
+{
+    QTest::addColumn<QList<bool>>("saves"); // each save: true where the disk takes it
+    QTest::newRow("failed, then saved") << QList<bool>{false, true};
+    QTest::newRow("saved, then failed") << QList<bool>{true, false};
+    QTest::newRow("failed twice") << QList<bool>{false, false};
+    QTest::newRow("saved twice") << QList<bool>{true, true};
+}
+
+// The dialog's line says what the last save came to, and nothing of an earlier one.
+void TestWorksheetDialog::theLineSaysTheLastOutcome()
+{
+    QFETCH(QList<bool>, saves);
+    QTemporaryDir dir;
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *line = dialog.findChild<QLabel *>(u"saved"_s);
+    for (int i = 0; i < saves.size(); ++i) {
+        const QString path = dir.filePath(u"sheet%1.pdf"_s.arg(i));
+        QString warned;
+        {
+            // Past a limit of 4 KiB on a file's size the sheet cannot be written.
+            std::optional<FileSizeLimit> limit;
+            if (!saves[i])
+                limit.emplace(4096);
+            warned = saveAs(dialog, path);
+        }
+        const QString said = saves[i] ? QString(u"保存しました: "_s + path)
+                                      : QString(u"保存できませんでした。書き込めません: "_s + path +
+                                                u"（ファイルが大きすぎます）"_s);
+        QCOMPARE(line->text(), said);
+        QCOMPARE(warned, saves[i] ? QString() : said);
+        QCOMPARE(QFile::exists(path), saves[i]);
+    }
+}
+
+void TestWorksheetDialog::theFileDialogOpensInDocuments_data()
+{
+    QTest::addColumn<QString>("made");    // the folder made in the home, or none
+    QTest::addColumn<QString>("named");   // the documents folder the desktop's user-dirs names
+    QTest::addColumn<QString>("opensIn"); // under the home
+    QTest::newRow("~/Documents") << u"Documents"_s << QString() << u"Documents"_s;
+    QTest::newRow("no ~/Documents: the home") << QString() << QString() << QString();
+    QTest::newRow("a Japanese desktop's ~/ドキュメント")
+        << u"ドキュメント"_s << u"ドキュメント"_s << u"ドキュメント"_s;
+    QTest::newRow("~/ドキュメント named but not there: the home")
+        << QString() << u"ドキュメント"_s << QString();
+}
+
+// The file dialog opens in the user's documents folder, as the desktop names it, or in the home
+// folder where there is none: never where the program happened to be started.
+void TestWorksheetDialog::theFileDialogOpensInDocuments()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, named);
+    QFETCH(QString, opensIn);
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        if (configBefore.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
+    });
+    QVERIFY(QDir(home.path()).mkpath(u".config"_s));
+    if (!made.isEmpty())
+        QVERIFY(QDir(home.path()).mkpath(made));
+    if (!named.isEmpty()) {
+        QFile dirs(home.filePath(u".config/user-dirs.dirs"_s));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/" + named.toUtf8() + "\"\n");
+    }
+    // Started from a folder of its own, which the dialog must not open in.
+    QTemporaryDir started;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(started.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    WorksheetDialog dialog(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QString opened;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!files || !files->isVisible())
+            return;
+        look.stop();
+        opened = files->directory().absolutePath();
+        files->reject();
+    });
+    look.start(20);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+    QCOMPARE(opened, QDir::cleanPath(home.path() + u"/"_s + opensIn));
+}
+
+void TestWorksheetDialog::theCurrentDrillFillsTheSheet_data()
+{
+    QTest::addColumn<QString>("when"); // a drill before the dialog, with it open, none, nested
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("sheetCount"); // the count filled in
+    QTest::newRow("no drill yet: nothing offered") << u"none"_s << 3 << u"10"_s << 0;
+    QTest::newRow("a drill before the dialog") << u"before"_s << 3 << u"12"_s << 12;
+    QTest::newRow("a drill started with the dialog open") << u"open"_s << 8 << u"7"_s << 7;
+    QTest::newRow("a drill nested in another: the nested one") << u"nested"_s << 10 << u"5"_s << 5;
+    QTest::newRow("a drill longer than a sheet: its first questions")
+        << u"before"_s << 4 << u"500"_s << MostQuestions;
+}
+
+// 「いまのドリル」 fills in the latest drill's kind, count and sheet number, read from the window's
+// own drill as it was started, so that the sheet holds the questions the class just answered.
+void TestWorksheetDialog::theCurrentDrillFillsTheSheet()
+{
+    QFETCH(QString, when);
+    QFETCH(int, option);
+    QFETCH(QString, count);
+    QFETCH(int, sheetCount);
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"10."_s);
+    const auto startDrill = [&](int kind, const QString &questions) {
+        QTest::mouseClick(form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(kind)),
+                          Qt::LeftButton);
+        form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(questions);
+        QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    };
+    if (when == u"before")
+        startDrill(option, count);
+    if (when == u"nested") {
+        startDrill(0, u"3"_s);
+        startDrill(option, count);
+        QCOMPARE(int(form->drill().runs.depth()), 2);
+    }
+    // The dialog opened on another kind than the drill's.
+    QTest::mouseClick(form->findChild<QRadioButton *>(u"Option1_1"_s), Qt::LeftButton);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = form->findChild<WorksheetDialog *>();
+    QVERIFY(dialog);
+    if (when == u"open")
+        startDrill(option, count);
+    auto *button = dialog->findChild<QPushButton *>(u"currentDrill"_s);
+    QVERIFY(button);
+    QCOMPARE(button->text(), u"いまのドリル"_s);
+    const std::optional<NumberedDrill> drill = form->session().lastDrill();
+    QCOMPARE(button->isEnabled(), drill.has_value());
+    QCOMPARE(drill.has_value(), sheetCount > 0);
+    if (!drill) {
+        form->quit();
+        return;
+    }
+    QVERIFY(button->toolTip().contains(QString::number(drill->sheetNumber)));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const WorksheetSettings s = dialog->settings();
+    QCOMPARE(s.kind->option, option);
+    QCOMPARE(s.count, sheetCount);
+    QCOMPARE(s.seed, drill->sheetNumber);
+    QCOMPARE(dialog->findChild<QSpinBox *>(u"seed"_s)->value(), int(drill->sheetNumber));
+    form->quit();
+}
+
+void TestWorksheetDialog::drawnAtTheWindowsZoom_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("zoomed");      // at the window's zoom, or as on any desktop
+    QTest::addColumn<double>("tolerance"); // of the ratio: an arrow is 7 px wide at 1x
+    QTest::newRow("the dialog's captions") << u"caption"_s << true << 0.08;
+    QTest::newRow("the dialog's captions, the window zoomed with it open")
+        << u"caption, zoomed later"_s << true << 0.08;
+    QTest::newRow("the dialog's combo box arrow") << u"arrow"_s << true << 0.15;
+    QTest::newRow("the dialog's combo box list") << u"list"_s << true << 0.08;
+    QTest::newRow("the dialog's check box") << u"check"_s << true << 0.08;
+    QTest::newRow("the dialog's spin box arrows") << u"spin"_s << true << 0.15;
+    QTest::newRow("the board's menu: its caption") << u"menu"_s << true << 0.08;
+    QTest::newRow("the board's menu: its caption whole") << u"menu width"_s << true << 0.08;
+    QTest::newRow("Qt's file dialog: its captions") << u"files caption"_s << false << 0.08;
+    QTest::newRow("Qt's file dialog: its combo box arrow") << u"files arrow"_s << false << 0.15;
+}
+
+// The worksheet dialog and the board's menu are drawn at the window's zoom as a whole, text and
+// marks alike, in a window of 3840 x 2160 as in one at 1x; Qt's file dialog opened from the
+// dialog is drawn at 1x in both, its marks too. Each measured in the pixels drawn.
+void TestWorksheetDialog::drawnAtTheWindowsZoom()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, zoomed);
+    QFETCH(double, tolerance);
+    // A dialog opened at 1x follows the window to its zoom.
+    const bool later = what == u"caption, zoomed later";
+    const auto measure = [&what, later](QSize size, const QString &png) {
+        const auto form = ProgramWindow();
+        form->resize(later ? Form1::Design : size);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return -1;
+        int measured = 0;
+        QImage seen;
+        if (what.startsWith(u"menu")) {
+            auto *board = form->findChild<QWidget *>(u"Picture1"_s);
+            Q_EMIT board->customContextMenuRequested(QPoint(40, 40));
+            auto *menu = board->findChild<QMenu *>(u"BoardMenu"_s);
+            if (!menu || !QTest::qWaitForWindowExposed(menu))
+                return -1;
+            seen = menu->grab().toImage();
+            // Its caption's height, or its width: a caption cut short is narrower.
+            measured = what == u"menu" ? inkHeight(seen) : inkWidth(seen, seen.rect(), 110);
+            menu->close();
+        } else {
+            QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+            auto *dialog = form->findChild<WorksheetDialog *>();
+            if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+                return -1;
+            if (later) {
+                const double zoom = std::min(size.width() / double(Form1::Design.width()),
+                                             size.height() / double(Form1::Design.height()));
+                form->resize(size);
+                if (!QTest::qWaitFor([&] { return std::abs(form->scale() - zoom) < 1e-6; }))
+                    return -1;
+            }
+            seen = dialog->grab().toImage();
+            if (what.startsWith(u"caption")) {
+                measured = inkHeight(dialog->findChild<QFormLayout *>()
+                                         ->labelForField(dialog->findChild<QComboBox *>(u"kind"_s))
+                                         ->grab()
+                                         .toImage());
+            } else if (what == u"arrow") {
+                measured = arrowWidth(dialog->findChild<QComboBox *>(u"paper"_s));
+            } else if (what == u"list") {
+                // The second kind in the list, as the list is shown.
+                auto *kind = dialog->findChild<QComboBox *>(u"kind"_s);
+                kind->showPopup();
+                QAbstractItemView *view = kind->view();
+                if (!QTest::qWaitForWindowExposed(view->window()))
+                    return -1;
+                seen = view->window()->grab().toImage();
+                measured = inkHeight(
+                    view->viewport()->grab(view->visualRect(kind->model()->index(1, 0))).toImage());
+                kind->hidePopup();
+            } else if (what == u"spin") {
+                measured = arrowWidth(dialog->findChild<QSpinBox *>(u"count"_s));
+            } else if (what == u"check") {
+                // The box of the mark, from the check box's left to where its caption begins.
+                auto *check = dialog->findChild<QCheckBox *>(u"answers"_s);
+                QStyleOptionButton option;
+                option.initFrom(check);
+                const QRect mark =
+                    check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+                const QImage image = check->grab().toImage();
+                measured = inkWidth(image, mark.adjusted(-2, 0, 2, 0), 200);
+            } else {
+                QTimer look;
+                QObject::connect(&look, &QTimer::timeout, [&] {
+                    auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                    if (!files || !files->isVisible())
+                        return;
+                    look.stop();
+                    seen = files->grab().toImage();
+                    if (what == u"files caption")
+                        measured = inkHeight(
+                            files->findChild<QLabel *>(u"fileNameLabel"_s)->grab().toImage());
+                    else
+                        measured = arrowWidth(files->findChild<QComboBox *>(u"fileTypeCombo"_s));
+                    files->reject();
+                });
+                look.start(20);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+            }
+            dialog->close();
+        }
+        seen.save(png);
+        return measured;
+    };
+    const int at1x = measure(Form1::Design, u"zoom-1x.png"_s);
+    const QSize big(3840, 2160);
+    const double zoom = std::min(big.width() / double(Form1::Design.width()),
+                                 big.height() / double(Form1::Design.height()));
+    const int atBig = measure(big, u"zoom-3840x2160.png"_s);
+    QVERIFY2(at1x > 0 && atBig > 0, qPrintable(u"%1 and %2 px"_s.arg(at1x).arg(atBig)));
+    const double ratio = double(atBig) / at1x;
+    const double expected = zoomed ? zoom : 1.0;
+    QVERIFY2(std::abs(ratio - expected) <= tolerance * expected,
+             qPrintable(u"%1 px at 1x, %2 px at 3840 x 2160: %3 times, not %4"_s.arg(at1x)
+                            .arg(atBig)
+                            .arg(ratio)
+                            .arg(expected)));
+}
+
+void TestWorksheetDialog::quitsWithTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("終了") << u"button"_s;
+    QTest::newRow("Ctrl+Q in the window") << u"window key"_s;
+    QTest::newRow("Ctrl+Q in the dialog") << u"dialog key"_s;
+}
+
+// With the worksheet dialog open, and the window's drill going on, 終了 and Ctrl+Q end the
+// program's loop and the drill with it.
+void TestWorksheetDialog::quitsWithTheDialogOpen()
+{
+    QFETCH(QString, how);
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"10."_s);
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = form->findChild<WorksheetDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTimer::singleShot(0, form.get(), [&] {
+        if (how == u"button") {
+            // Through the window system, as a pointer's click comes, where a dialog over the
+            // window would hold it back.
+            auto *quit = form->findChild<QPushButton *>(u"Command2"_s);
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              quit->mapTo(form.get(), quit->rect().center()));
+        } else if (how == u"window key") {
+            form->activateWindow();
+            QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            // The dialog the active window, where the window's own keys do not reach.
+            QApplication::setActiveWindow(dialog);
+            if (QApplication::activeWindow() == dialog)
+                QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
+        }
+    });
+    // The program's loop, as main runs it; a quit that does not come leaves it to the watchdog.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    bool quitted = true;
+    QObject::connect(&stuck, &QTimer::timeout, [&] {
+        quitted = false;
+        QCoreApplication::exit(1);
+    });
+    stuck.start(5000);
+    const int code = QCoreApplication::exec();
+    QVERIFY2(quitted, "the program did not quit");
+    QCOMPARE(code, 0);
+    QVERIFY(form->drill().runs.idle());
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)

@@ -2,19 +2,10 @@
 // from them as Int(v * k + m) stay below m + k even for the largest.
 #include "seededrandom.h"
 
-#include <chrono>
-
 SeededRandom::SeededRandom(uint64_t seed)
 {
     std::seed_seq sequence{uint32_t(seed), uint32_t(seed >> 32)};
     m_engine.seed(sequence);
-}
-
-SeededRandom SeededRandom::fromTimeOfDay()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return SeededRandom(
-        uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
 float SeededRandom::operator()()

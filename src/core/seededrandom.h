@@ -1,4 +1,4 @@
-// The program's pseudo-random draws, seeded once from the time of day.
+// The program's pseudo-random draws, seeded with a number: the same number, the same draws.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 class SeededRandom {
 public:
     explicit SeededRandom(uint64_t seed);
-    // Seeds from the current time of day.
-    static SeededRandom fromTimeOfDay();
     // Uniform in [0, 1): 23 random bits, so the largest value is 1 - 2^-23. With 24 bits the
     // largest draw would round up in Int(v * 8 + 2) and give 10.
     float operator()();

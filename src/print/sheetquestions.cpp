@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/controls.h"
 #include "core/drill.h"
-#include "core/seededrandom.h"
 #include "run/drillsession.h"
 
 #include <functional>
@@ -58,14 +57,14 @@ BoardPicture pictureOf(const Board &board)
 
 } // namespace
 
-std::vector<BoardPicture> SheetQuestions(int option, int count, uint64_t seed)
+std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed)
 {
     SheetControls controls(option, count);
     auto instant = std::make_unique<InstantClock>();
     InstantClock &clock = *instant;
-    DrillSession session(
-        DrillSession::Parts{&controls, std::move(instant),
-                            [random = SeededRandom(seed)]() mutable { return random(); }, nullptr});
+    // The run draws from the sheet's number, as a drill in the window draws from its own.
+    DrillSession session(DrillSession::Parts{&controls, std::move(instant), nullptr, nullptr,
+                                             [seed] { return seed; }});
     Drill &drill = session.drill();
 
     std::vector<BoardPicture> questions;

@@ -14,5 +14,5 @@ using BoardPicture = std::array<SlotState, SlotCount>;
 // answers shown, on draws seeded with seed: each board as it stands at its question's last wait.
 // The run is the one the window's スタート makes, on a drill session of its own (its board, a
 // clock that never waits, draws seeded with seed), so a drill in the window is neither disturbed
-// nor read.
-std::vector<BoardPicture> SheetQuestions(int option, int count, uint64_t seed);
+// nor read; a drill in the window whose sheet number is seed asks the same questions.
+std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed);

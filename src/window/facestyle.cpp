@@ -1,6 +1,8 @@
 // Flat button faces in their back colour.
 #include "facestyle.h"
 
+#include <QAbstractSpinBox>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOption>
 #include <QVariant>
@@ -20,11 +22,15 @@ int zoomed(double pixels, double zoom)
 
 double FaceStyle::zoomOf(const QWidget *widget)
 {
-    // A combo box's list is a window of its own, but a child of its box.
+    // A combo box's list and a menu are popups of their own, drawn at the zoom of the control they
+    // open from. Any other window is drawn at its own zoom, or at none: a dialog of Qt's opened
+    // from the window is drawn as on any desktop, not with the window's marks on its 1x text.
     for (; widget; widget = widget->parentWidget()) {
         const QVariant zoom = widget->property("zoom");
         if (zoom.isValid())
             return zoom.toDouble();
+        if (widget->isWindow() && widget->windowType() != Qt::Popup)
+            return 1;
     }
     return 1;
 }
@@ -86,6 +92,14 @@ int FaceStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     case PM_ExclusiveIndicatorHeight:
     case PM_RadioButtonLabelSpacing:
     case PM_CheckBoxLabelSpacing:
+    // A dialog's room around and between its controls, and inside its buttons, as its text.
+    case PM_LayoutLeftMargin:
+    case PM_LayoutTopMargin:
+    case PM_LayoutRightMargin:
+    case PM_LayoutBottomMargin:
+    case PM_LayoutHorizontalSpacing:
+    case PM_LayoutVerticalSpacing:
+    case PM_ButtonMargin:
         break;
     default:
         return base;
@@ -99,17 +113,26 @@ int FaceStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
 QRect FaceStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                                 SubControl subControl, const QWidget *widget) const
 {
-    const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
     const double zoom = zoomOf(widget);
-    if (control != CC_ComboBox || !combo || zoom == 1)
+    if ((control != CC_ComboBox && control != CC_SpinBox) || zoom == 1)
         return QProxyStyle::subControlRect(control, option, subControl, widget);
-    // The parts of the box as Fusion lays them out at 1x, zoomed: the arrow's strip is as much
+    // The parts of the box as Fusion lays them out at 1x, zoomed: the arrows' strip is as much
     // wider as the text is larger.
-    QStyleOptionComboBox at1x = *combo;
     const QRect box = option->rect;
-    at1x.rect = QRect(0, 0, std::max(1, zoomed(box.width(), 1 / zoom)),
+    const QRect small(0, 0, std::max(1, zoomed(box.width(), 1 / zoom)),
                       std::max(1, zoomed(box.height(), 1 / zoom)));
-    const QRect part = QProxyStyle::subControlRect(control, &at1x, subControl, widget);
+    QRect part;
+    if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option)) {
+        QStyleOptionComboBox at1x = *combo;
+        at1x.rect = small;
+        part = QProxyStyle::subControlRect(control, &at1x, subControl, widget);
+    } else if (const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option)) {
+        QStyleOptionSpinBox at1x = *spin;
+        at1x.rect = small;
+        part = QProxyStyle::subControlRect(control, &at1x, subControl, widget);
+    } else {
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    }
     const QPoint topLeft(zoomed(part.left(), zoom), zoomed(part.top(), zoom));
     const QPoint end(zoomed(part.right() + 1, zoom), zoomed(part.bottom() + 1, zoom));
     return QRect(box.topLeft() + topLeft, box.topLeft() + end - QPoint(1, 1));
@@ -120,6 +143,11 @@ void FaceStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 {
     const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
     const double zoom = zoomOf(widget);
+    if (const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
+        spin && control == CC_SpinBox && zoom != 1) {
+        drawSpinBox(spin, painter, widget, zoom);
+        return;
+    }
     if (control != CC_ComboBox || !combo || zoom == 1) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
@@ -145,6 +173,56 @@ void FaceStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     const QPointF triangle[] = {arrow.topLeft(), arrow.topRight(),
                                 QPointF(arrow.center().x(), arrow.bottom())};
     painter->drawPolygon(triangle, 3);
+    painter->restore();
+}
+
+QSize FaceStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
+                                  const QSize &contents, const QWidget *widget) const
+{
+    const QSize base = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    const double zoom = zoomOf(widget);
+    if (type != CT_MenuItem || zoom == 1 || base.isEmpty() || !qobject_cast<const QMenu *>(widget))
+        return base;
+    // A menu's item keeps Fusion's room around its text at 1x, which at the zoom leaves its
+    // caption cut short: the room is zoomed with the text. A combo box's list, which Fusion
+    // draws as a menu's items too, is sized by its box.
+    const QSize room = base - contents;
+    return contents + QSize(zoomed(room.width(), zoom), zoomed(room.height(), zoom));
+}
+
+void FaceStyle::drawSpinBox(const QStyleOptionSpinBox *spin, QPainter *painter,
+                            const QWidget *widget, double zoom) const
+{
+    // Fusion draws a spin box's arrows at one size: they are drawn here, in the zoomed strip, at
+    // the size and shade of the combo box's, the one that cannot step dimmed as Fusion dims it.
+    QStyleOptionSpinBox noArrows = *spin;
+    noArrows.subControls &= ~(SC_SpinBoxUp | SC_SpinBoxDown);
+    QProxyStyle::drawComplexControl(CC_SpinBox, &noArrows, painter, widget);
+    if (spin->buttonSymbols == QAbstractSpinBox::NoButtons)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    for (const SubControl part : {SC_SpinBoxUp, SC_SpinBoxDown}) {
+        if (!(spin->subControls & part))
+            continue;
+        const bool up = part == SC_SpinBoxUp;
+        const QRectF strip = subControlRect(CC_SpinBox, spin, part, widget);
+        const qreal width = std::min({7 * zoom, strip.width() - 2, (strip.height() - 2) * 14 / 8});
+        const qreal height = width * 8 / 14;
+        const QRectF arrow(strip.center().x() - width / 2, strip.center().y() - height / 2, width,
+                           height);
+        const bool can = (spin->state & State_Enabled) &&
+                         (spin->stepEnabled & (up ? QAbstractSpinBox::StepUpEnabled
+                                                  : QAbstractSpinBox::StepDownEnabled));
+        QColor colour = spin->palette.buttonText().color();
+        colour.setAlpha(can ? 160 : 60);
+        painter->setBrush(colour);
+        const QPointF triangle[] = {up ? arrow.bottomLeft() : arrow.topLeft(),
+                                    up ? arrow.bottomRight() : arrow.topRight(),
+                                    QPointF(arrow.center().x(), up ? arrow.top() : arrow.bottom())};
+        painter->drawPolygon(triangle, 3);
+    }
     painter->restore();
 }
 

@@ -5,7 +5,6 @@
 #include "announcer.h"
 #include "boardview.h"
 #include "core/number.h"
-#include "core/seededrandom.h"
 #include "layout.h"
 #include "numberdisplay.h"
 #include "numberedit.h"
@@ -60,10 +59,10 @@ QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
 } // namespace
 
 Form1::Form1(Parts parts, QWidget *parent)
-    : QWidget(parent), m_session(DrillSession::Parts{
-                           this, std::move(parts.clock),
-                           [random = SeededRandom::fromTimeOfDay()]() mutable { return random(); },
-                           parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }})
+    : QWidget(parent),
+      m_session(DrillSession::Parts{
+          this, std::move(parts.clock), nullptr,
+          parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }, RandomSheetNumber})
 {
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
@@ -121,7 +120,7 @@ Form1::Form1(Parts parts, QWidget *parent)
         this, buttons, [this] { return m_session.idle(); }, [this] { m_session.step(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
-    OfferWorksheet(this, m_picture1, *this);
+    OfferWorksheet(this, m_picture1, *this, m_session);
     Load();
     // The pause indicator shows the session's pause, whoever changes it.
     connect(&m_session, &DrillSession::pausedChanged, m_label10, &QLabel::setVisible);
@@ -224,7 +223,8 @@ Form1::~Form1()
 
 void Form1::Load()
 {
-    // The draws were seeded from the time of day and the tables filled as the window was built.
+    // The tables were filled as the window was built; each drill seeds its draws with a sheet
+    // number of its own as it starts.
     m_session.setPaused(false);
     m_label10->hide();
 }

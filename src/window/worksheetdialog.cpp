@@ -4,14 +4,18 @@
 #include "worksheetdialog.h"
 
 #include "core/controls.h"
+#include "facestyle.h"
 #include "numberbox.h"
 #include "print/sheetfile.h"
+#include "typeset/face.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDynamicPropertyChangeEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +36,8 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"WorksheetDialog"_s);
     setWindowTitle(u"プリントを作る"_s);
+    // Beside the window, not over it: the drill's buttons and keys go on working, 終了 too.
+    setWindowModality(Qt::NonModal);
 
     m_kind = new QComboBox(this);
     m_kind->setObjectName(u"kind"_s);
@@ -114,25 +120,73 @@ std::optional<QString> WorksheetDialog::savePdf(const QString &path) const
     return std::nullopt;
 }
 
+QString WorksheetDialog::saveFolder()
+{
+    // The documents folder as the desktop names it (ドキュメント, 書類 or Documents), once it is
+    // there; without one the file dialog would open wherever the program was started.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 void WorksheetDialog::save()
 {
     const WorksheetSettings s = settings();
     const QString name =
         u"プリント "_s % s.kind->japanese % u" "_s % QString::number(s.seed) % u".pdf"_s;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // The system's file dialog asks before a file is overwritten.
-    const QString path = QFileDialog::getSaveFileName(
-        this, u"PDF に保存"_s, QDir(folder).filePath(name), u"PDF (*.pdf)"_s);
-    if (path.isEmpty())
+    QFileDialog files(this, u"PDF に保存"_s, QDir(saveFolder()).filePath(name), u"PDF (*.pdf)"_s);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an ending is given ".pdf" by the file dialog itself, so that it asks
+    // before replacing a file of the name that is written, and lists the sheet under its filter.
+    files.setDefaultSuffix(u"pdf"_s);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
+    const QString path = files.selectedFiles().constFirst();
+    // The line says the last outcome only: an earlier sheet's 「保存しました」 would read as if
+    // this one were saved too, and an earlier failure as if this one had failed.
     if (const auto why = savePdf(path)) {
-        // An earlier sheet's 「保存しました」 would read as if this one were saved too.
         const QString notSaved = u"保存できませんでした。"_s % *why;
         m_saved->setText(notSaved);
         QMessageBox::warning(this, u"プリントを作る"_s, notSaved);
         return;
     }
     m_saved->setText(u"保存しました: "_s % QDir::toNativeSeparators(path));
+}
+
+void WorksheetDialog::offerDrillsOf(const DrillSession &session)
+{
+    if (!m_drill) {
+        m_drill = new QPushButton(u"いまのドリル"_s, this);
+        m_drill->setObjectName(u"currentDrill"_s);
+        // Enter in a number box is no press of it.
+        m_drill->setAutoDefault(false);
+        if (auto *form = findChild<QFormLayout *>())
+            form->addRow(QString(), m_drill);
+        connect(m_drill, &QPushButton::clicked, this, [this] {
+            if (!m_lastDrill)
+                return;
+            m_kind->setCurrentIndex(std::max(0, m_kind->findData(m_lastDrill->option)));
+            // A drill longer than a sheet takes: its first questions, the box held to its most.
+            m_count->setValue(int(std::min<int64_t>(m_lastDrill->count, MostQuestions)));
+            m_seed->setValue(int(m_lastDrill->sheetNumber));
+        });
+    }
+    showDrill(session.lastDrill());
+    connect(&session, &DrillSession::drillStarted, this,
+            [this](const NumberedDrill &drill) { showDrill(drill); });
+}
+
+void WorksheetDialog::showDrill(const std::optional<NumberedDrill> &drill)
+{
+    m_lastDrill = drill;
+    m_drill->setEnabled(drill.has_value());
+    const KindRow *kind = drill ? kindOfOption(drill->option) : nullptr;
+    const QString what = kind ? kind->japanese % u"　"_s % QString::number(drill->count) %
+                                    u" 問　プリント番号 "_s % QString::number(drill->sheetNumber)
+                              : u"ドリルをすると、その問題をプリントにできます"_s;
+    m_drill->setToolTip(what);
+    m_drill->setAccessibleDescription(what);
 }
 
 void WorksheetDialog::print()
@@ -151,8 +205,47 @@ void WorksheetDialog::print()
 
 namespace {
 
-void openDialog(QWidget *window, const Controls &controls)
+// The dialog at the window's zoom, and again as the zoom changes: its text in the window's face
+// at that size, its marks, arrows and rings drawn by the style at the dialog's own "zoom". Qt's
+// own dialogs opened from it are windows of their own, drawn as on any desktop.
+class ZoomFollower : public QObject {
+public:
+    ZoomFollower(QWidget *dialog, QWidget *window) : QObject(dialog), m_dialog(dialog)
+    {
+        window->installEventFilter(this);
+        follow(window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "zoom")
+            follow(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void follow(const QWidget *window)
+    {
+        const double zoom = FaceStyle::zoomOf(window);
+        m_dialog->setProperty("zoom", zoom);
+        m_dialog->setFont(Face(12, false, zoom));
+        m_dialog->adjustSize();
+    }
+
+    QWidget *m_dialog;
+};
+
+void openDialog(QWidget *window, const Controls &controls, const DrillSession &session)
 {
+    // One dialog: asked for again, the one open comes to the front as it stands.
+    if (auto *open = window->findChild<WorksheetDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     int option = 0;
     for (const KindRow &kind : questionKinds()) {
         if (controls.Option1(kind.option)) {
@@ -162,26 +255,36 @@ void openDialog(QWidget *window, const Controls &controls)
     }
     auto *dialog = new WorksheetDialog(option, window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->offerDrillsOf(session);
+    new ZoomFollower(dialog, window);
+    // Ctrl+Q quits from the dialog as from the window, closing both.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), dialog);
+    QObject::connect(quit, &QShortcut::activated, window, &QWidget::close);
     // Shown without a loop of its own: the drill's waits go on in the window's.
-    dialog->open();
+    dialog->show();
 }
 
 } // namespace
 
-void OfferWorksheet(QWidget *window, QWidget *board, const Controls &controls)
+void OfferWorksheet(QWidget *window, QWidget *board, const Controls &controls,
+                    const DrillSession &session)
 {
     auto *key = new QShortcut(QKeySequence::Print, window);
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, window,
-                     [window, &controls] { openDialog(window, controls); });
+                     [window, &controls, &session] { openDialog(window, controls, session); });
     board->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(board, &QWidget::customContextMenuRequested, window,
-                     [window, board, &controls](const QPoint &at) {
+                     [window, board, &controls, &session](const QPoint &at) {
                          auto *menu = new QMenu(board);
                          menu->setObjectName(u"BoardMenu"_s);
                          menu->setAttribute(Qt::WA_DeleteOnClose);
+                         // At the window's zoom, read from the back of the room.
+                         menu->setFont(Face(12, false, FaceStyle::zoomOf(window)));
                          menu->addAction(u"プリントを作る…"_s, window,
-                                         [window, &controls] { openDialog(window, controls); });
+                                         [window, &controls, &session] {
+                                             openDialog(window, controls, session);
+                                         });
                          menu->popup(board->mapToGlobal(at));
                      });
 }
