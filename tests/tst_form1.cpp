@@ -203,6 +203,8 @@ private Q_SLOTS:
     void keysStepTheDrill();
     void aDrillAsksItsSheetsQuestions_data();
     void aDrillAsksItsSheetsQuestions();
+    void fKindDrillsCarryTheirX_data();
+    void fKindDrillsCarryTheirX();
     void heldKeysActOnce_data();
     void heldKeysActOnce();
     void typedKeysStayInTheBox_data();
@@ -693,6 +695,67 @@ void TestForm1::aDrillAsksItsSheetsQuestions()
         return;
     if (inner)
         sameBoards(asked[1], sheetOf(*inner), 3);
+}
+
+void TestForm1::fKindDrillsCarryTheirX_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then");
+    QTest::newRow("direct after direct") << 9 << 9;
+    QTest::newRow("inverse after direct") << 9 << 10;
+    QTest::newRow("direct after inverse") << 10 << 9;
+}
+
+// The first question of an f-kind drill avoids the x of the f-kind question before it, drill to
+// drill, so the sheet of a later drill asks its questions only from that x: each drill of a row
+// of them is its sheet's, and the row runs until one whose sheet from a window just opened would
+// differ (about one drill in four).
+void TestForm1::fKindDrillsCarryTheirX()
+{
+    QFETCH(int, first);
+    QFETCH(int, then);
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.find<QCheckBox>(u"Check1"_s)->setChecked(true);
+    Drill &drill = w.form->drill();
+    std::vector<BoardPicture> asked;
+    drill.runs.setWaitObserver(
+        [&](int32_t) {
+            const auto number = std::size_t(drill.QuestionNo);
+            asked.resize(std::max(asked.size(), number));
+            for (int i = 0; i < SlotCount; ++i)
+                asked[number - 1][std::size_t(i)] = drill.board[Slot(i)];
+        },
+        nullptr);
+    const auto run = [&](int kind) {
+        asked.clear();
+        w.find<QRadioButton>(u"Option1_%1"_s.arg(kind))->setChecked(true);
+        w.start(u"3"_s);
+        w.clock->runUntilIdle();
+        return w.form->session().lastDrill();
+    };
+    QVERIFY(run(first));
+    bool carried = false;
+    for (int tries = 0; tries < 80 && !carried; ++tries) {
+        const int16_t x = drill.LastValueX;
+        const std::optional<NumberedDrill> d = run(then);
+        QVERIFY(d);
+        QCOMPARE(d->lastValueX, x);
+        const auto sheet = SheetQuestions(d->option, int(d->count), d->sheetNumber, d->lastValueX);
+        QCOMPARE(asked.size(), sheet.size());
+        for (std::size_t q = 0; q < sheet.size(); ++q)
+            for (int i = 0; i < SlotCount; ++i)
+                if (asked[q][std::size_t(i)].visible || sheet[q][std::size_t(i)].visible)
+                    QVERIFY2(asked[q][std::size_t(i)] == sheet[q][std::size_t(i)],
+                             qPrintable(u"drill %1, question %2, slot %3: %4 on the board, %5 on "
+                                        "the sheet"_s.arg(tries + 1)
+                                            .arg(q + 1)
+                                            .arg(i)
+                                            .arg(asked[q][std::size_t(i)].caption,
+                                                 sheet[q][std::size_t(i)].caption)));
+        carried = SheetQuestions(d->option, int(d->count), d->sheetNumber) != sheet;
+    }
+    QVERIFY2(carried, "no drill's questions hung on the x before it");
 }
 
 void TestForm1::keysStepTheDrill_data()

@@ -556,6 +556,8 @@ void TestWorksheetDialog::theCurrentDrillFillsTheSheet()
         form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(questions);
         QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     };
+    // As after an f-kind question whose x was -3, which the next f-kind question avoids.
+    form->drill().LastValueX = -3;
     if (when == u"before")
         startDrill(option, count);
     if (when == u"nested") {
@@ -587,6 +589,10 @@ void TestWorksheetDialog::theCurrentDrillFillsTheSheet()
     QCOMPARE(s.count, sheetCount);
     QCOMPARE(s.seed, drill->sheetNumber);
     QCOMPARE(dialog->findChild<QSpinBox *>(u"seed"_s)->value(), int(drill->sheetNumber));
+    // The sheet's draws start where the drill's did; another number is a sheet of its own.
+    QCOMPARE(s.lastValueX, int16_t(-3));
+    dialog->findChild<QSpinBox *>(u"seed"_s)->setValue(int(drill->sheetNumber % MostSeed) + 1);
+    QCOMPARE(dialog->settings().lastValueX, int16_t(0));
     form->quit();
 }
 

@@ -49,6 +49,7 @@ struct SlotState {
     float top = 0;
     bool visible = true;
     double fontPt = 0;
+    bool operator==(const SlotState &) const = default;
 };
 
 class Board : public QObject {

@@ -57,7 +57,7 @@ BoardPicture pictureOf(const Board &board)
 
 } // namespace
 
-std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed)
+std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed, int16_t lastValueX)
 {
     SheetControls controls(option, count);
     auto instant = std::make_unique<InstantClock>();
@@ -66,6 +66,8 @@ std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed)
     DrillSession session(DrillSession::Parts{&controls, std::move(instant), nullptr, nullptr,
                                              [seed] { return seed; }});
     Drill &drill = session.drill();
+    // As a window's drill finds it after the f-kind questions before it.
+    drill.LastValueX = lastValueX;
 
     std::vector<BoardPicture> questions;
     // Every wait of a question sees its board as it is then; the last one it sees stays.

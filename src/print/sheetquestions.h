@@ -14,5 +14,8 @@ using BoardPicture = std::array<SlotState, SlotCount>;
 // answers shown, on draws seeded with seed: each board as it stands at its question's last wait.
 // The run is the one the window's スタート makes, on a drill session of its own (its board, a
 // clock that never waits, draws seeded with seed), so a drill in the window is neither disturbed
-// nor read; a drill in the window whose sheet number is seed asks the same questions.
-std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed);
+// nor read; a drill in the window whose sheet number is seed asks the same questions, once the
+// sheet's draws start from the x of the f-kind question before that drill, lastValueX (0 in a
+// window just opened).
+std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed,
+                                         int16_t lastValueX = 0);

@@ -39,8 +39,8 @@ QFont faceOf(qreal pt, bool bold = false)
 } // namespace
 
 Worksheet::Worksheet(const WorksheetSettings &settings)
-    : m_settings(settings),
-      m_questions(SheetQuestions(settings.kind->option, settings.count, settings.seed))
+    : m_settings(settings), m_questions(SheetQuestions(settings.kind->option, settings.count,
+                                                       settings.seed, settings.lastValueX))
 {
     layOut();
 }

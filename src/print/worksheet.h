@@ -22,6 +22,9 @@ struct WorksheetSettings {
     Paper paper = Paper::A4;
     bool answers = true;
     uint32_t seed = 1; // the sheet's number: the same number makes the same questions
+    // The x of the f-kind question before the drill a sheet makes again, which its first f-kind
+    // question avoids: 0 for a sheet of its own, as in a window just opened.
+    int16_t lastValueX = 0;
 };
 
 // The most questions a sheet takes: a lesson's homework fits in far fewer, and 200 is already

@@ -57,7 +57,7 @@ void DrillSession::start()
         if (!controls.Option1(option))
             continue;
         if (const int64_t count = LastQuestion(TextValue(controls.Combo2())); count >= 1)
-            numbered = NumberedDrill{option, count, number};
+            numbered = NumberedDrill{option, count, number, m_drill.LastValueX};
         break;
     }
     if (numbered)

@@ -21,6 +21,9 @@ struct NumberedDrill {
     int option = 0;
     int64_t count = 0;
     uint32_t sheetNumber = 0;
+    // The x of the latest f-kind question as the run started, which its first f-kind question
+    // avoids: carried from drill to drill, so a sheet makes the run again only from it.
+    int16_t lastValueX = 0;
     bool operator==(const NumberedDrill &) const = default;
 };
 

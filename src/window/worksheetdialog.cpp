@@ -107,6 +107,12 @@ WorksheetSettings WorksheetDialog::settings() const
     s.paper = Paper(m_paper->currentData().toInt());
     s.answers = m_answers->isChecked();
     s.seed = uint32_t(m_seed->value());
+    // The drill just done is made again from where its draws began, as long as the sheet is
+    // still that drill's kind, count and number.
+    if (m_lastDrill && m_lastDrill->option == s.kind->option &&
+        std::min<int64_t>(m_lastDrill->count, MostQuestions) == s.count &&
+        m_lastDrill->sheetNumber == s.seed)
+        s.lastValueX = m_lastDrill->lastValueX;
     return s;
 }
 
