@@ -235,8 +235,13 @@ void TestWorksheet::pagesHoldTheQuestionsAndTheAnswersApart()
         QVERIFY2(!text.startsWith(u"!failed"_s), qPrintable(text));
         const bool answers = page >= sheet.firstAnswerPage();
         // What the page holds besides the questions: header and footer.
-        QStringList furniture{squeezed(number + u" / "_s + QString::number(sheet.pageCount())),
-                              u"プリント番号31"_s};
+        // Each part numbers its own pages.
+        QString folio =
+            QString::number(page + 1) + u"/"_s + QString::number(sheet.questionPageCount());
+        if (answers)
+            folio = u"解答"_s + QString::number(page - sheet.firstAnswerPage() + 1) + u"/"_s +
+                    QString::number(sheet.answerPageCount());
+        QStringList furniture{folio, u"プリント番号31"_s};
         furniture << (answers ? u"解答"_s : QString()) + settings.kind->japanese.toString();
         if (page == 0)
             furniture << settings.kind->japanese.toString() << u"全３０問"_s << u"名前"_s << u"組"_s

@@ -139,7 +139,7 @@ int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
     } else {
         settings.seed = RandomSheetNumber();
     }
-    settings.answers = request.answers;
+    settings.answers = request.answers ? AnswerSheet::Full : AnswerSheet::None;
     if (request.output.isEmpty())
         return Refuse(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
                           u"name the file to write with -o FILE.pdf"_s));

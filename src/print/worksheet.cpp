@@ -86,14 +86,22 @@ void Worksheet::layOut()
         }
     };
     layOutSheet(false);
-    m_firstAnswerPage = sheetPage;
-    if (m_settings.answers)
+    m_questionPages = sheetPage;
+    if (m_settings.answers != AnswerSheet::None)
         layOutSheet(true);
-    m_pageCount = sheetPage;
+    m_answerPages = sheetPage - m_questionPages;
 }
 
-bool Worksheet::paint(QPagedPaintDevice &device) const
+bool Worksheet::paint(QPagedPaintDevice &device, const QList<int> &pages) const
 {
+    QList<int> chosen = pages;
+    if (chosen.isEmpty()) {
+        for (int page = 1; page <= pageCount(); ++page)
+            chosen.append(page);
+    }
+    if (std::any_of(chosen.begin(), chosen.end(),
+                    [this](int page) { return page < 1 || page > pageCount(); }))
+        return false;
     // A printer may keep margins of its own: then the paper alone is set, and the sheet is drawn
     // on the whole page all the same.
     if (!device.setPageLayout(pageLayout()) && !device.setPageSize(pageLayout().pageSize()))
@@ -105,25 +113,25 @@ bool Worksheet::paint(QPagedPaintDevice &device) const
     // The painter's origin is where the device can print; the sheet is laid out on the whole page.
     const qreal scale = device.logicalDpiX() / 72.0;
     const QPointF printable = device.pageLayout().paintRectPoints().topLeft();
-    for (int page = 0; page < m_pageCount; ++page) {
-        if (page > 0 && !device.newPage())
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        if (i > 0 && !device.newPage())
             return false;
         painter.save();
         painter.scale(scale, scale);
         painter.translate(-printable);
-        paintPage(painter, page);
+        paintPage(painter, chosen[i] - 1);
         painter.restore();
     }
     return painter.end();
 }
 
-bool Worksheet::writePdf(QIODevice &out) const
+bool Worksheet::writePdf(QIODevice &out, const QList<int> &pages) const
 {
     QPdfWriter writer(&out);
     writer.setCreator(u"ルミナド"_s);
     writer.setTitle(m_settings.kind->japanese.toString());
     writer.setResolution(1200);
-    return paint(writer);
+    return paint(writer, pages);
 }
 
 void Worksheet::paintPage(QPainter &painter, int page) const
@@ -131,12 +139,12 @@ void Worksheet::paintPage(QPainter &painter, int page) const
     const QSizeF size = pageLayout().fullRectPoints().size();
     const qreal left = Margin;
     const qreal right = size.width() - Margin;
-    const bool answer = page >= m_firstAnswerPage;
+    const bool answer = page >= m_questionPages;
     const QString number = u"プリント番号 "_s % QString::number(m_settings.seed);
     const QString kind = m_settings.kind->japanese.toString();
     painter.setPen(Qt::black);
 
-    const bool first = page == 0 || page == m_firstAnswerPage;
+    const bool first = page == 0 || page == m_questionPages;
     if (first) {
         const qreal baseline = Margin + 18;
         painter.setFont(faceOf(17, true));
@@ -191,7 +199,11 @@ void Worksheet::paintPage(QPainter &painter, int page) const
     painter.setFont(faceOf(9));
     const QFontMetricsF metrics(painter.font());
     const qreal baseline = size.height() - Margin - metrics.descent();
-    const QString folio = QString::number(page + 1) % u" / "_s % QString::number(m_pageCount);
+    // Each part counts its own pages: a pupil's handout ends at its last question.
+    const QString folio =
+        answer ? QString(u"解答 "_s % QString::number(page - m_questionPages + 1) % u" / "_s %
+                         QString::number(m_answerPages))
+               : QString(QString::number(page + 1) % u" / "_s % QString::number(m_questionPages));
     painter.drawText(QPointF(left, baseline), answer ? u"解答　"_s % kind : kind);
     painter.drawText(QPointF((left + right - metrics.horizontalAdvance(folio)) / 2, baseline),
                      folio);

@@ -6,6 +6,7 @@
 #include "run/questionkind.h"
 #include "sheetquestions.h"
 
+#include <QList>
 #include <QPageLayout>
 #include <QRectF>
 
@@ -16,11 +17,16 @@ class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
+// What follows the questions: the full answer sheet, each board with its answer in red where the
+// pupil wrote it (laid over a pupil's sheet, it checks it at a glance), the compact one (each
+// question's number and answer, many to a page), or none.
+enum class AnswerSheet { Full, Compact, None };
+
 struct WorksheetSettings {
     const KindRow *kind = nullptr;
     int count = 20;
     Paper paper = Paper::A4;
-    bool answers = true;
+    AnswerSheet answers = AnswerSheet::Full;
     uint32_t seed = 1; // the sheet's number: the same number makes the same questions
 };
 
@@ -50,19 +56,25 @@ public:
         QRectF board;        // the board inside it
     };
     const std::vector<Place> &places() const { return m_places; }
-    int pageCount() const { return m_pageCount; }
-    // The first page of the answer sheet, or pageCount() without one.
-    int firstAnswerPage() const { return m_firstAnswerPage; }
+    // The pages of the questions and of the answer sheet, each numbered on its own: "1 / 2" and
+    // "解答 1 / 2".
+    int questionPageCount() const { return m_questionPages; }
+    int answerPageCount() const { return m_answerPages; }
+    int pageCount() const { return m_questionPages + m_answerPages; }
+    // The first page of the answer sheet (from 0), or pageCount() without one.
+    int firstAnswerPage() const { return m_questionPages; }
 
     // The page's size, and the margins that nothing is drawn in, in points.
     QPageLayout pageLayout() const;
     static constexpr qreal Margin = 34; // 12 mm
 
-    // Draws every page on the device, giving it the sheet's paper first. False when the device
-    // could not be painted on.
-    bool paint(QPagedPaintDevice &device) const;
-    // Writes the sheet as a PDF, its face embedded.
-    bool writePdf(QIODevice &out) const;
+    // Draws the given pages on the device, giving it the sheet's paper first: pages counted from
+    // 1 over the whole sheet, questions then answers, in the order given; none, every page. Each
+    // page is numbered as in the whole sheet. False, with nothing drawn, for a page the sheet
+    // does not have, and when the device could not be painted on.
+    bool paint(QPagedPaintDevice &device, const QList<int> &pages = {}) const;
+    // Writes the given pages as a PDF, its face embedded.
+    bool writePdf(QIODevice &out, const QList<int> &pages = {}) const;
 
 private:
     void layOut();
@@ -71,6 +83,6 @@ private:
     WorksheetSettings m_settings;
     std::vector<BoardPicture> m_questions;
     std::vector<Place> m_places;
-    int m_pageCount = 0;
-    int m_firstAnswerPage = 0;
+    int m_questionPages = 0;
+    int m_answerPages = 0;
 };

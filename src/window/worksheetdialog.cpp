@@ -99,7 +99,7 @@ WorksheetSettings WorksheetDialog::settings() const
     s.kind = kindOfOption(m_kind->currentData().toInt());
     s.count = m_count->value();
     s.paper = Paper(m_paper->currentData().toInt());
-    s.answers = m_answers->isChecked();
+    s.answers = m_answers->isChecked() ? AnswerSheet::Full : AnswerSheet::None;
     s.seed = uint32_t(m_seed->value());
     return s;
 }
