@@ -344,9 +344,14 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                                                 QSizeF(2, 2) * Worksheet::Margin))
                                   .toAlignedRect();
         std::vector<QRectF> boxes;
+        // A question's number stands on its frame's edge, reaching out of it.
+        std::vector<QRectF> questions;
         for (const Worksheet::Place &place : sheet.places()) {
-            if (place.page == page)
-                boxes.push_back(pixels(place.box).adjusted(-1, -1, 1, 1));
+            if (place.page != page)
+                continue;
+            boxes.push_back(pixels(place.box).adjusted(-1, -1, 1, 1));
+            questions.push_back(boxes.back());
+            questions.push_back(pixels(place.number).adjusted(-1, -1, 1, 1));
         }
         for (std::size_t a = 0; a < boxes.size(); ++a) {
             for (std::size_t b = a + 1; b < boxes.size(); ++b)
@@ -369,7 +374,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                 }
                 if (y <= headerBottom || y >= footerTop)
                     continue;
-                if (std::none_of(boxes.begin(), boxes.end(),
+                if (std::none_of(questions.begin(), questions.end(),
                                  [&](const QRectF &r) { return r.contains(x + 0.5, y + 0.5); })) {
                     stray = u"ink outside every question"_s + at();
                     break;

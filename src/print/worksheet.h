@@ -9,8 +9,11 @@
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
+#include <QStringView>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -21,6 +24,14 @@ class QPainter;
 // pupil wrote it (laid over a pupil's sheet, it checks it at a glance), the compact one (each
 // question's number and answer, many to a page), or none.
 enum class AnswerSheet { Full, Compact, None };
+
+inline constexpr std::array AnswerSheets{AnswerSheet::Full, AnswerSheet::Compact,
+                                         AnswerSheet::None};
+
+// "full", "compact", "none": the command line's names.
+QStringView AnswerSheetName(AnswerSheet sheet);
+// The answer sheet of a name, whatever its case; none for another.
+std::optional<AnswerSheet> AnswerSheetOfName(QStringView name);
 
 struct WorksheetSettings {
     const KindRow *kind = nullptr;
@@ -47,13 +58,19 @@ public:
     const WorksheetSettings &settings() const { return m_settings; }
     const std::vector<BoardPicture> &questions() const { return m_questions; }
 
-    // Where a question stands on its page: the board's box in points from the page's top left.
+    // Where a question stands on its page, in points from the page's top left: its box on the
+    // question sheet or the full answer sheet, or its line on the compact one.
     struct Place {
         int page = 0;        // from 0
         int question = 0;    // from 0
         bool answer = false; // on the answer sheet
-        QRectF box;          // its frame
-        QRectF board;        // the board inside it
+        bool key = false;    // a line of the compact answer sheet: the number and the answer
+        QRectF box;          // its frame, or the key's line
+        // The board inside it, at the board's full size: on a key's line only its answer is
+        // drawn, and the board reaches out of the line where nothing of it is drawn.
+        QRectF board;
+        QRectF number; // the question's number, 第N問 on the frame's top edge
+        qreal numberPt = 0;
     };
     const std::vector<Place> &places() const { return m_places; }
     // The pages of the questions and of the answer sheet, each numbered on its own: "1 / 2" and
@@ -78,7 +95,12 @@ public:
 
 private:
     void layOut();
+    // Lays the boards out on pages from the first given, each part's first page under the
+    // header, and returns the page after the last.
+    int layOutBoards(int firstPage, bool answer);
+    int layOutKey(int firstPage);
     void paintPage(QPainter &painter, int page) const;
+    void paintPlace(QPainter &painter, const Place &place) const;
 
     WorksheetSettings m_settings;
     std::vector<BoardPicture> m_questions;
