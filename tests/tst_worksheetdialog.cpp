@@ -5,7 +5,6 @@
 #include "window/worksheetdialog.h"
 #include "windowtest.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputMethodQueryEvent>
@@ -114,7 +113,10 @@ void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
     QCOMPARE(dialog->findChild<QComboBox *>(u"kind"_s)->currentText(), u"反比例・ｙの値f"_s);
     QCOMPARE(dialog->findChild<QSpinBox *>(u"count"_s)->value(), 20);
     QCOMPARE(dialog->findChild<QComboBox *>(u"paper"_s)->currentText(), u"A4 縦"_s);
-    QVERIFY(dialog->findChild<QCheckBox *>(u"answers"_s)->isChecked());
+    auto *answers = dialog->findChild<QComboBox *>(u"answers"_s);
+    QCOMPARE(answers->currentText(), u"重ねて答え合わせ（問題と同じ並び）"_s);
+    // The list of answers: for twenty questions, one page of them.
+    answers->setCurrentIndex(answers->findText(u"答えの一覧（番号と答えだけ）"_s));
     auto *seed = dialog->findChild<QSpinBox *>(u"seed"_s);
     QVERIFY(seed->value() >= 1);
     seed->setValue(4321);
@@ -149,7 +151,7 @@ void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
     QVERIFY(text.waitForFinished());
     const QString read = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(read.contains(u"反比例・ｙの値f"_s) && read.contains(u"プリント番号 4321"_s) &&
-                 read.contains(u"第２０問"_s) && read.contains(u"解答"_s),
+                 read.contains(u"第２０問"_s) && read.contains(u"解答 1 / 1"_s),
              qPrintable(read));
     QProcess info;
     info.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {path});
