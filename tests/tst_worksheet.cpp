@@ -283,11 +283,21 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<Paper>("paper");
+    QTest::addColumn<AnswerSheet>("answers");
     for (const Paper paper : {Paper::A4, Paper::B4, Paper::B5, Paper::A3}) {
         for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
             QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
-                << name << paper;
+                << name << paper << AnswerSheet::Full;
+        }
+    }
+    // The list of answers, on the narrowest paper and the widest.
+    for (const Paper paper : {Paper::B5, Paper::A3}) {
+        for (const KindRow &kind : questionKinds()) {
+            const QByteArray name = kind.name.toLatin1();
+            QTest::addRow("%s, %s, the list of answers", name.constData(),
+                          PaperName(paper).toLatin1().constData())
+                << name << paper << AnswerSheet::Compact;
         }
     }
 }
@@ -296,6 +306,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
 {
     QFETCH(QByteArray, kind);
     QFETCH(Paper, paper);
+    QFETCH(AnswerSheet, answers);
     QVERIFY2(!tool(u"pdftoppm"_s).isEmpty(), "pdftoppm (poppler-utils) is needed");
     QTemporaryDir dir;
     const QString path = dir.filePath(u"sheet.pdf"_s);
@@ -303,14 +314,12 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
     settings.kind = kindNamed(kind);
     settings.count = 30;
     settings.paper = paper;
+    settings.answers = answers;
     // A sheet with stacked fractions: in the f kinds one formula serves the whole run, and a
     // whole constant of 比例 gives whole answers only.
     const auto stacked = [](const Worksheet &sheet) {
-        return std::any_of(sheet.places().begin(), sheet.places().end(), [&](const auto &p) {
-            return !PaperBoard(sheet.questions()[std::size_t(p.question)], p.answer)
-                        .fractions()
-                        .empty();
-        });
+        return std::any_of(sheet.places().begin(), sheet.places().end(),
+                           [&](const auto &p) { return !sheet.boardAt(p).fractions().empty(); });
     };
     settings.seed = 5;
     std::optional<Worksheet> built(std::in_place, settings);
@@ -406,7 +415,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
         for (const Worksheet::Place &place : sheet.places()) {
             if (place.page != page)
                 continue;
-            const PaperBoard board(sheet.questions()[std::size_t(place.question)], place.answer);
+            const PaperBoard board = sheet.boardAt(place);
             const qreal scale = place.board.width() / PaperBoard::Size.width();
             const auto onPage = [&](const QRectF &r) {
                 return pixels(

@@ -4,9 +4,9 @@
 
 #include "core/number.h"
 #include "typeset/face.h"
-#include "typeset/ink.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -109,23 +109,30 @@ BoardPicture pictureOf(const BoardPicture &question, bool key)
     return picture;
 }
 
-// The ink of a question's answer alone, in board pixels.
+// The ink of a question's answer alone, in board pixels, read from the answer drawn a quarter
+// of the board's size: a fraction's bar grows over its parts and moves what follows it, so the
+// drawing itself says where its ink ends.
 QRectF answerInk(const BoardPicture &question)
 {
-    const BoardPicture picture = pictureOf(question, true);
-    QRectF ink;
-    for (const Slot slot : {Slot::Label4_0, Slot::Label4_1, Slot::Label4_2}) {
-        const SlotState &s = picture[std::size_t(slot)];
-        if (!s.visible || s.caption.trimmed().isEmpty())
-            continue;
-        const QFont font = Face(s.fontPt);
-        ink |= InkBox(font, s.caption).translated(s.left, s.top + QFontMetricsF(font).ascent());
+    constexpr qreal Scale = 0.25;
+    QImage image((BoardSize * Scale).toSize() + QSize(2, 2), QImage::Format_Alpha8);
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.scale(Scale, Scale);
+        PaperBoard(pictureOf(question, true), true).draw(painter);
     }
-    // On paper a fraction's parts stand on its bar, not quite where the board puts them.
-    const PaperBoard board(picture, true);
-    for (const PaperBoard::Fraction &f : board.fractions())
-        ink |= f.numerator | f.bar | f.denominator;
-    return ink;
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != 0)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    // A pixel of the small drawing either side for what it rounded away.
+    const QRectF grown = QRectF(ink).adjusted(-1, -1, 1, 1);
+    return QRectF(grown.topLeft() / Scale, grown.size() / Scale);
 }
 
 QString keyNumber(int question)
@@ -250,13 +257,14 @@ int Worksheet::layOutKey(int firstPage)
             place.question = question;
             place.answer = true;
             place.key = true;
-            place.box = QRectF(at, line);
-            place.number = QRectF(at, QSizeF(numberWidth, line.height()));
+            // A point between one line's box and the next.
+            place.box = QRectF(at, line - QSizeF(0, 1));
+            place.number = QRectF(at, QSizeF(numberWidth, place.box.height()));
             place.numberPt = KeyNumberPt;
             // The answer's ink from the number's right, in the middle of the line's height.
             const QRectF &ink = inks[std::size_t(question)];
             const QPointF inkAt(at.x() + numberWidth + KeyNumberGap,
-                                at.y() + (line.height() - ink.height() * KeyScale) / 2);
+                                at.y() + (place.box.height() - ink.height() * KeyScale) / 2);
             place.board = QRectF(inkAt - ink.topLeft() * KeyScale, BoardSize * KeyScale);
             m_places.push_back(place);
         }
@@ -374,6 +382,11 @@ void Worksheet::paintPage(QPainter &painter, int page) const
     painter.drawText(QPointF(right - metrics.horizontalAdvance(number), baseline), number);
 }
 
+PaperBoard Worksheet::boardAt(const Place &place) const
+{
+    return PaperBoard(pictureOf(m_questions[std::size_t(place.question)], place.key), place.answer);
+}
+
 void Worksheet::paintPlace(QPainter &painter, const Place &place) const
 {
     const BoardPicture &question = m_questions[std::size_t(place.question)];
@@ -384,8 +397,8 @@ void Worksheet::paintPlace(QPainter &painter, const Place &place) const
         painter.drawText(place.number, Qt::AlignRight | Qt::AlignVCenter, number);
         if ((place.question + 1) % KeyLinesARule == 0) {
             painter.setPen(QPen(QColor(170, 170, 170), 0.4, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(place.box.bottomLeft() - QPointF(0, KeyRowGap / 2),
-                             place.box.bottomRight() - QPointF(0, KeyRowGap / 2));
+            painter.drawLine(place.box.bottomLeft() - QPointF(0, 0.4),
+                             place.box.bottomRight() - QPointF(0, 0.4));
         }
     } else {
         painter.setPen(QPen(QColor(150, 150, 150), 0.6));
@@ -404,7 +417,7 @@ void Worksheet::paintPlace(QPainter &painter, const Place &place) const
     painter.translate(place.board.topLeft());
     const qreal scale = place.board.width() / PaperBoard::Size.width();
     painter.scale(scale, scale);
-    PaperBoard(pictureOf(question, place.key), place.answer).draw(painter);
+    boardAt(place).draw(painter);
     painter.restore();
 }
 

@@ -73,6 +73,8 @@ public:
         qreal numberPt = 0;
     };
     const std::vector<Place> &places() const { return m_places; }
+    // The board as it is drawn at a place, in its own pixels from place.board's top left.
+    PaperBoard boardAt(const Place &place) const;
     // The pages of the questions and of the answer sheet, each numbered on its own: "1 / 2" and
     // "解答 1 / 2".
     int questionPageCount() const { return m_questionPages; }
