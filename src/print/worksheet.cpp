@@ -43,6 +43,7 @@ constexpr qreal KeyNumberGap = 6;
 constexpr qreal KeyRowGap = 4;
 // A hairline under every fifth line, for the eye to keep its place along a column.
 constexpr int KeyLinesARule = 5;
+constexpr int KeyShortestColumn = 10;
 
 // The face at a size in points, in a painter whose unit is the point.
 QFont faceOf(qreal pt, bool bold = false)
@@ -192,6 +193,11 @@ int Worksheet::layOutBoards(int firstPage, bool answer)
         const int left = count - question;
         const int here = std::min(holds, (left + (pages - p) - 1) / (pages - p));
         const qreal top = Margin + (p == 0 ? HeaderHeight : firstRow);
+        // The room the rows leave goes between them, a share below each, so that a page of a
+        // few rows is not a page half blank, and a pupil has room to work beside each question.
+        const int rows = (here + grid.columns - 1) / grid.columns;
+        const qreal room = bottom - top - rows * grid.box.height() - (rows - 1) * RowGap;
+        const qreal rowStep = grid.box.height() + RowGap + std::max(0.0, room) / rows;
         for (int i = 0; i < here; ++i, ++question) {
             const int r = i / grid.columns;
             const int c = i % grid.columns;
@@ -199,9 +205,9 @@ int Worksheet::layOutBoards(int firstPage, bool answer)
             place.page = firstPage + p;
             place.question = question;
             place.answer = answer;
-            place.box = QRectF(QPointF(grid.left + c * (grid.box.width() + ColumnGap),
-                                       top + r * (grid.box.height() + RowGap)),
-                               grid.box);
+            place.box =
+                QRectF(QPointF(grid.left + c * (grid.box.width() + ColumnGap), top + r * rowStep),
+                       grid.box);
             place.board = place.box.adjusted(Padding, Padding, -Padding, -Padding);
             // The number breaks the frame's top edge, its ink's middle on the line, a blank
             // either side of it.
@@ -247,9 +253,11 @@ int Worksheet::layOutKey(int firstPage)
     while (question < count) {
         const qreal top = Margin + (p == firstPage ? HeaderHeight : 0);
         const int mostRows = std::max(1, int((bottom - top) / line.height()));
-        // A short key takes as few lines as its columns need, down each column in turn.
+        // Down each column in turn; a short key in columns of ten at least, as few as it
+        // needs.
         const int here = std::min(count - question, mostRows * columns);
-        const int rows = (here + columns - 1) / columns;
+        const int rows = std::min(
+            mostRows, std::max((here + columns - 1) / columns, std::min(here, KeyShortestColumn)));
         for (int i = 0; i < here; ++i, ++question) {
             const QPointF at(Margin + (i / rows) * columnStep, top + (i % rows) * line.height());
             Place place;
@@ -261,6 +269,7 @@ int Worksheet::layOutKey(int firstPage)
             place.box = QRectF(at, line - QSizeF(0, 1));
             place.number = QRectF(at, QSizeF(numberWidth, place.box.height()));
             place.numberPt = KeyNumberPt;
+            place.rule = (i % rows + 1) % KeyLinesARule == 0;
             // The answer's ink from the number's right, in the middle of the line's height.
             const QRectF &ink = inks[std::size_t(question)];
             const QPointF inkAt(at.x() + numberWidth + KeyNumberGap,
@@ -395,7 +404,7 @@ void Worksheet::paintPlace(QPainter &painter, const Place &place) const
         painter.setFont(faceOf(place.numberPt, true));
         const QString number = keyNumber(place.question);
         painter.drawText(place.number, Qt::AlignRight | Qt::AlignVCenter, number);
-        if ((place.question + 1) % KeyLinesARule == 0) {
+        if (place.rule) {
             painter.setPen(QPen(QColor(170, 170, 170), 0.4, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(place.box.bottomLeft() - QPointF(0, 0.4),
                              place.box.bottomRight() - QPointF(0, 0.4));

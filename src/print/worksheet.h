@@ -71,6 +71,7 @@ public:
         QRectF board;
         QRectF number; // the question's number, 第N問 on the frame's top edge
         qreal numberPt = 0;
+        bool rule = false; // a hairline under a key's line, every fifth down its column
     };
     const std::vector<Place> &places() const { return m_places; }
     // The board as it is drawn at a place, in its own pixels from place.board's top left.
