@@ -792,9 +792,8 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
             continue;
         ++compared;
         QVERIFY2(height >= same->second - 0.01,
-                 qPrintable(u"%1 in %2 pt against %3 pt on A4"_s.arg(text)
-                                .arg(height / ems)
-                                .arg(same->second / ems)));
+                 qPrintable(u"%1 %2 pt tall against %3 pt on A4"_s.arg(text).arg(height).arg(
+                     same->second)));
     }
     QVERIFY(compared > 0);
     QCOMPARE(numbers, int(std::count_if(sheet->places().begin(), sheet->places().end(),
