@@ -1,5 +1,7 @@
 // The sheet's pages: a header to write one's name in, the boards in a grid that no page breaks,
-// the answer sheet from a page of its own, and a footer with the page and the sheet's number.
+// as large on each paper as A4's or larger and shared out evenly over the pages, the answer sheet
+// from a page of its own (the boards again with their answers, or a list of numbers and
+// answers), and a footer with the page of its part and the sheet's number.
 #include "worksheet.h"
 
 #include "core/number.h"
