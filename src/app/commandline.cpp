@@ -118,8 +118,8 @@ QList<OptionText> optionTable()
         {{u"answers"_s},
          say(u"解答"_s, u"SHEET"_s),
          answerChoices(),
-         say(u"問題の後の解答: full は問題のページに重ねて答え合わせするもの（いつも）、compact "
-             u"は番号と答えの一覧、none は付けません。"_s,
+         say(u"問題の後に付ける解答。full は問題と同じ並びで重ねて答え合わせ（いつも）、"
+             u"compact は番号と答えの一覧、none は付けません。"_s,
              u"The answer sheet after the questions: full lies over a pupil's pages (default), "
              u"compact lists each number and answer, many to a page, none leaves it out."_s),
          Use::Worksheet},
