@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -153,6 +154,14 @@ private Q_SLOTS:
     void pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars();
     void answersStandClearOfTheInkBeforeThemWithinTheirBoards_data();
     void answersStandClearOfTheInkBeforeThemWithinTheirBoards();
+    void questionPagesAreFilledEvenly_data();
+    void questionPagesAreFilledEvenly();
+    void theListOfAnswersReadsInOrderOnFewPages_data();
+    void theListOfAnswersReadsInOrderOnFewPages();
+    void typeAndAnswerBoxesAreNoSmallerThanOnA4_data();
+    void typeAndAnswerBoxesAreNoSmallerThanOnA4();
+    void chosenPagesAreThoseOfTheWholeSheet_data();
+    void chosenPagesAreThoseOfTheWholeSheet();
 };
 
 void TestWorksheet::questionsAreTheDrillRunsOfTheSameSeed_data()
@@ -235,8 +244,13 @@ void TestWorksheet::pagesHoldTheQuestionsAndTheAnswersApart()
         QVERIFY2(!text.startsWith(u"!failed"_s), qPrintable(text));
         const bool answers = page >= sheet.firstAnswerPage();
         // What the page holds besides the questions: header and footer.
-        QStringList furniture{squeezed(number + u" / "_s + QString::number(sheet.pageCount())),
-                              u"プリント番号31"_s};
+        // Each part numbers its own pages.
+        QString folio =
+            QString::number(page + 1) + u"/"_s + QString::number(sheet.questionPageCount());
+        if (answers)
+            folio = u"解答"_s + QString::number(page - sheet.firstAnswerPage() + 1) + u"/"_s +
+                    QString::number(sheet.answerPageCount());
+        QStringList furniture{folio, u"プリント番号31"_s};
         furniture << (answers ? u"解答"_s : QString()) + settings.kind->japanese.toString();
         if (page == 0)
             furniture << settings.kind->japanese.toString() << u"全３０問"_s << u"名前"_s << u"組"_s
@@ -278,11 +292,21 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<Paper>("paper");
+    QTest::addColumn<AnswerSheet>("answers");
     for (const Paper paper : {Paper::A4, Paper::B4, Paper::B5, Paper::A3}) {
         for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
             QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
-                << name << paper;
+                << name << paper << AnswerSheet::Full;
+        }
+    }
+    // The list of answers, on the narrowest paper and the widest.
+    for (const Paper paper : {Paper::B5, Paper::A3}) {
+        for (const KindRow &kind : questionKinds()) {
+            const QByteArray name = kind.name.toLatin1();
+            QTest::addRow("%s, %s, the list of answers", name.constData(),
+                          PaperName(paper).toLatin1().constData())
+                << name << paper << AnswerSheet::Compact;
         }
     }
 }
@@ -291,6 +315,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
 {
     QFETCH(QByteArray, kind);
     QFETCH(Paper, paper);
+    QFETCH(AnswerSheet, answers);
     QVERIFY2(!tool(u"pdftoppm"_s).isEmpty(), "pdftoppm (poppler-utils) is needed");
     QTemporaryDir dir;
     const QString path = dir.filePath(u"sheet.pdf"_s);
@@ -298,14 +323,12 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
     settings.kind = kindNamed(kind);
     settings.count = 30;
     settings.paper = paper;
+    settings.answers = answers;
     // A sheet with stacked fractions: in the f kinds one formula serves the whole run, and a
     // whole constant of 比例 gives whole answers only.
     const auto stacked = [](const Worksheet &sheet) {
-        return std::any_of(sheet.places().begin(), sheet.places().end(), [&](const auto &p) {
-            return !PaperBoard(sheet.questions()[std::size_t(p.question)], p.answer)
-                        .fractions()
-                        .empty();
-        });
+        return std::any_of(sheet.places().begin(), sheet.places().end(),
+                           [&](const auto &p) { return !sheet.boardAt(p).fractions().empty(); });
     };
     settings.seed = 5;
     std::optional<Worksheet> built(std::in_place, settings);
@@ -339,9 +362,14 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                                                 QSizeF(2, 2) * Worksheet::Margin))
                                   .toAlignedRect();
         std::vector<QRectF> boxes;
+        // A question's number stands on its frame's edge, reaching out of it.
+        std::vector<QRectF> questions;
         for (const Worksheet::Place &place : sheet.places()) {
-            if (place.page == page)
-                boxes.push_back(pixels(place.box).adjusted(-1, -1, 1, 1));
+            if (place.page != page)
+                continue;
+            boxes.push_back(pixels(place.box).adjusted(-1, -1, 1, 1));
+            questions.push_back(boxes.back());
+            questions.push_back(pixels(place.number).adjusted(-1, -1, 1, 1));
         }
         for (std::size_t a = 0; a < boxes.size(); ++a) {
             for (std::size_t b = a + 1; b < boxes.size(); ++b)
@@ -364,7 +392,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
                 }
                 if (y <= headerBottom || y >= footerTop)
                     continue;
-                if (std::none_of(boxes.begin(), boxes.end(),
+                if (std::none_of(questions.begin(), questions.end(),
                                  [&](const QRectF &r) { return r.contains(x + 0.5, y + 0.5); })) {
                     stray = u"ink outside every question"_s + at();
                     break;
@@ -396,7 +424,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars()
         for (const Worksheet::Place &place : sheet.places()) {
             if (place.page != page)
                 continue;
-            const PaperBoard board(sheet.questions()[std::size_t(place.question)], place.answer);
+            const PaperBoard board = sheet.boardAt(place);
             const qreal scale = place.board.width() / PaperBoard::Size.width();
             const auto onPage = [&](const QRectF &r) {
                 return pixels(
@@ -533,6 +561,352 @@ void TestWorksheet::answersStandClearOfTheInkBeforeThemWithinTheirBoards()
     QCOMPARE(answers, 3 * 40);
     // The sheets held negative fractions: the answers that came nearest the prompt's dots.
     QVERIFY2(negatives >= negativeFractions, qPrintable(u"%1 negative fractions"_s.arg(negatives)));
+}
+
+void TestWorksheet::questionPagesAreFilledEvenly_data()
+{
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("perPage"); // the questions on each page; empty: any
+    // Twenty as ten and ten, not twelve and a page two-thirds blank.
+    QTest::newRow("A4, 20") << Paper::A4 << 20 << QList<int>{10, 10};
+    QTest::newRow("A4, 12, one page") << Paper::A4 << 12 << QList<int>{12};
+    QTest::newRow("A4, 13") << Paper::A4 << 13 << QList<int>{7, 6};
+    QTest::newRow("A4, 27") << Paper::A4 << 27 << QList<int>{9, 9, 9};
+    // Twelve under the header, at most fourteen on each page after it.
+    QTest::newRow("A4, 200") << Paper::A4 << 200 << QList<int>{12, 14, 14, 14, 14, 14, 14, 13,
+                                                               13, 13, 13, 13, 13, 13, 13};
+    for (const Paper paper : Papers) {
+        for (const int count : {1, 5, 21, 37, 64, 101, MostQuestions}) {
+            QTest::addRow("%s, %d", PaperName(paper).toLatin1().constData(), count)
+                << paper << count << QList<int>{};
+        }
+    }
+}
+
+void TestWorksheet::questionPagesAreFilledEvenly()
+{
+    QFETCH(Paper, paper);
+    QFETCH(int, count);
+    QFETCH(QList<int>, perPage);
+    const Worksheet sheet(WorksheetSettings{
+        .kind = kindNamed("formula-inverse"), .count = count, .paper = paper, .seed = 8});
+    const QSizeF page = sheet.pageLayout().fullRectPoints().size();
+    QList<int> held(sheet.questionPageCount(), 0);
+    QList<qreal> lowest(sheet.questionPageCount(), 0);
+    QList<qreal> highest(sheet.questionPageCount(), page.height());
+    int next = 0;
+    for (const Worksheet::Place &place : sheet.places()) {
+        if (place.answer)
+            continue;
+        // In order, page after page.
+        QCOMPARE(place.question, next++);
+        QVERIFY(place.page >= 0 && place.page < sheet.questionPageCount());
+        held[place.page] += 1;
+        lowest[place.page] = std::max(lowest[place.page], place.box.bottom());
+        highest[place.page] = std::min(highest[place.page], place.number.top());
+    }
+    QCOMPARE(next, count);
+    if (!perPage.isEmpty())
+        QCOMPARE(held, perPage);
+    // Shared out evenly: no page holds a row more than another.
+    std::set<qreal> columns;
+    for (const Worksheet::Place &place : sheet.places())
+        columns.insert(place.box.left());
+    const auto [least, most] = std::minmax_element(held.begin(), held.end());
+    QVERIFY2(
+        *most - *least <= int(columns.size()),
+        qPrintable(u"%1 to %2 a page, %3 columns"_s.arg(*least).arg(*most).arg(columns.size())));
+    // No page of a sheet of more than one is more than half blank: its boards reach past the
+    // middle of the room between its top and the footer.
+    if (held.size() > 1) {
+        for (qsizetype p = 0; p < held.size(); ++p) {
+            const qreal top = highest[p];
+            const qreal bottom = page.height() - Worksheet::Margin - 20;
+            QVERIFY2(lowest[p] - top >= (bottom - top) / 2,
+                     qPrintable(u"page %1 of %2: boards down to %3 pt of %4 to %5"_s.arg(p + 1)
+                                    .arg(held.size())
+                                    .arg(lowest[p])
+                                    .arg(top)
+                                    .arg(bottom)));
+        }
+    }
+    // The full answer sheet lies over the questions: the same boxes on the same pages.
+    for (const Worksheet::Place &place : sheet.places()) {
+        if (!place.answer)
+            continue;
+        const Worksheet::Place &asked = sheet.places()[std::size_t(place.question)];
+        QCOMPARE(place.page - sheet.firstAnswerPage(), asked.page);
+        QCOMPARE(place.box, asked.box);
+    }
+    QCOMPARE(sheet.answerPageCount(), sheet.questionPageCount());
+}
+
+void TestWorksheet::theListOfAnswersReadsInOrderOnFewPages_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("mostPages");
+    for (const KindRow &kind : questionKinds()) {
+        const QByteArray name = kind.name.toLatin1();
+        QTest::addRow("%s, 200 on A4", name.constData()) << name << Paper::A4 << MostQuestions << 2;
+    }
+    QTest::newRow("one answer") << QByteArray("yvalue-r-mixed") << Paper::A4 << 1 << 1;
+    QTest::newRow("200 on B5") << QByteArray("formula-mixed") << Paper::B5 << MostQuestions << 3;
+    QTest::newRow("200 on A3") << QByteArray("formula-mixed") << Paper::A3 << MostQuestions << 1;
+}
+
+void TestWorksheet::theListOfAnswersReadsInOrderOnFewPages()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(Paper, paper);
+    QFETCH(int, count);
+    QFETCH(int, mostPages);
+    QVERIFY2(!tool(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
+    const Worksheet sheet(WorksheetSettings{.kind = kindNamed(kind),
+                                            .count = count,
+                                            .paper = paper,
+                                            .answers = AnswerSheet::Compact,
+                                            .seed = 77});
+    QVERIFY2(sheet.answerPageCount() <= mostPages,
+             qPrintable(u"%1 pages of answers"_s.arg(sheet.answerPageCount())));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sheet.pdf"_s);
+    QVERIFY(writePdf(sheet, path));
+    const QString first = QString::number(sheet.firstAnswerPage() + 1);
+    const QString text =
+        squeezed(run(tool(u"pdftotext"_s), {u"-raw"_s, u"-f"_s, first, path, u"-"_s}));
+    QVERIFY2(!text.startsWith(u"!failed"_s), qPrintable(text));
+    // Each question's number, then its answer as the board shows it: the line's text, the
+    // numerator, the denominator; one after the other, in the questions' order.
+    qsizetype at = 0;
+    for (int q = 0; q < count; ++q) {
+        const BoardPicture &b = sheet.questions()[std::size_t(q)];
+        QString line = WideDigits(q + 1);
+        for (const Slot s : {Slot::Label4_0, Slot::Label4_1, Slot::Label4_2}) {
+            if (showing(b, s))
+                line += squeezed(b[std::size_t(s)].caption);
+        }
+        const qsizetype found = text.indexOf(line, at);
+        QVERIFY2(found >= 0, qPrintable(u"question %1's line %2 is not after %3"_s.arg(q + 1).arg(
+                                 line, text.mid(at, 40))));
+        at = found + line.size();
+    }
+    // No question's board on the list: nothing of a prompt.
+    QVERIFY2(!text.contains(u"第"_s) && !text.contains(u"・・・"_s), qPrintable(text));
+}
+
+void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<Paper>("paper");
+    QTest::addColumn<bool>("narrow"); // the answer box is known to be narrower than 30 mm
+    for (const Paper paper : Papers) {
+        for (const KindRow &kind : questionKinds()) {
+            const QByteArray name = kind.name.toLatin1();
+            // The board starts its answer box right of the prompt's ink: on A4's board, a
+            // prompt of an x value ("χ = -２０ のとき ・・・") leaves it 25 to 30 mm wide.
+            const bool narrow = paper == Paper::A4 && name.startsWith("yvalue");
+            QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
+                << name << paper << narrow;
+        }
+    }
+}
+
+void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(Paper, paper);
+    QFETCH(bool, narrow);
+    QVERIFY2(!tool(u"pdftotext"_s).isEmpty() && !tool(u"pdftoppm"_s).isEmpty(),
+             "pdftotext and pdftoppm (poppler-utils) are needed");
+    QTemporaryDir dir;
+    // Each word of the first page as pdftotext -bbox gives it: its text and its height in
+    // points, which is its type size times the face's height in ems.
+    struct Word {
+        QString text;
+        QRectF box;
+    };
+    const auto wordsOf = [&](Paper on, std::optional<Worksheet> &sheet) {
+        sheet.emplace(
+            WorksheetSettings{.kind = kindNamed(kind), .count = 20, .paper = on, .seed = 12});
+        const QString path = dir.filePath(PaperName(on).toString() + u".pdf"_s);
+        std::vector<Word> words;
+        if (!writePdf(*sheet, path))
+            return words;
+        const QString html =
+            run(tool(u"pdftotext"_s), {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
+        static const QRegularExpression word(
+            u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+            u"yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+        for (auto m = word.globalMatch(html); m.hasNext();) {
+            const auto w = m.next();
+            words.push_back({w.captured(5),
+                             QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                    QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+        }
+        return words;
+    };
+    std::optional<Worksheet> a4Sheet;
+    std::optional<Worksheet> sheet;
+    const std::vector<Word> a4 = wordsOf(Paper::A4, a4Sheet);
+    const std::vector<Word> words = wordsOf(paper, sheet);
+    QVERIFY(!a4.empty() && !words.empty());
+    // The header's title is set at 17 points: the face's height in ems, for a word's size.
+    const QString title = sheet->settings().kind->japanese.toString();
+    const auto titleWord =
+        std::find_if(words.begin(), words.end(), [&](const Word &w) { return w.text == title; });
+    QVERIFY(titleWord != words.end());
+    const qreal ems = titleWord->box.height() / 17;
+    // Within the boards, each word no smaller than the same word on A4; the questions are the
+    // same, from the same sheet number.
+    const auto inBoards = [](const Worksheet &on, const Word &w) {
+        return std::any_of(on.places().begin(), on.places().end(), [&](const auto &p) {
+            return p.page == 0 && p.board.contains(w.box.center());
+        });
+    };
+    // A text may stand in two sizes on a board ("=" in the prompt and in the formula): the
+    // smallest of each, here and on A4.
+    std::map<QString, qreal> a4Sizes;
+    std::map<QString, qreal> sizes;
+    for (const Word &w : a4) {
+        if (inBoards(*a4Sheet, w) && !a4Sizes.try_emplace(w.text, w.box.height()).second)
+            a4Sizes[w.text] = std::min(a4Sizes[w.text], w.box.height());
+    }
+    int compared = 0;
+    int numbers = 0;
+    for (const Word &w : words) {
+        if (w.text.startsWith(u"第"_s) && w.text.endsWith(u"問"_s)) {
+            ++numbers;
+            QVERIFY2(w.box.height() / ems >= 12 - 0.05,
+                     qPrintable(u"%1 in %2 pt"_s.arg(w.text).arg(w.box.height() / ems)));
+            continue;
+        }
+        if (inBoards(*sheet, w) && !sizes.try_emplace(w.text, w.box.height()).second)
+            sizes[w.text] = std::min(sizes[w.text], w.box.height());
+    }
+    for (const auto &[text, height] : sizes) {
+        const auto same = a4Sizes.find(text);
+        if (same == a4Sizes.end())
+            continue;
+        ++compared;
+        QVERIFY2(height >= same->second - 0.01,
+                 qPrintable(u"%1 %2 pt tall against %3 pt on A4"_s.arg(text).arg(height).arg(
+                     same->second)));
+    }
+    QVERIFY(compared > 0);
+    QCOMPARE(numbers, int(std::count_if(sheet->places().begin(), sheet->places().end(),
+                                        [](const auto &p) { return p.page == 0; })));
+
+    // Each answer box, read from the page's pixels: the frame in the board's lower right, found
+    // along a line through its lower part from the board's right, and up and down from there.
+    constexpr int Dpi = 150;
+    const qreal px = Dpi / 72.0;
+    const QString out =
+        run(tool(u"pdftoppm"_s),
+            {u"-r"_s, QString::number(Dpi), u"-gray"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+             dir.filePath(PaperName(paper).toString() + u".pdf"_s), dir.filePath(u"page"_s)});
+    QVERIFY2(!out.startsWith(u"!failed"_s), qPrintable(out));
+    const int digits = sheet->pageCount() >= 10 ? 2 : 1;
+    const QImage image = QImage(dir.filePath(u"page-%1.pgm"_s.arg(1, digits, 10, QChar(u'0'))))
+                             .convertToFormat(QImage::Format_Grayscale8);
+    QVERIFY(!image.isNull());
+    const auto inked = [&](int x, int y) { return image.constScanLine(y)[x] < 235; };
+    const qreal mm = Dpi / 25.4;
+    int widest = 0;
+    std::pair<int, QString> narrowest{image.width(), QString()};
+    for (const Worksheet::Place &place : sheet->places()) {
+        if (place.page != 0)
+            continue;
+        const QRect board =
+            QRectF(place.board.topLeft() * px, place.board.size() * px).toAlignedRect() &
+            image.rect();
+        const int y = board.top() + board.height() * 3 / 4;
+        int right = board.right();
+        while (right > board.left() && !inked(right, y))
+            --right;
+        int left = right - 1;
+        while (left > board.left() && inked(left, y))
+            --left;
+        while (left > board.left() && !inked(left, y))
+            --left;
+        const int x = (left + right) / 2;
+        int top = y;
+        while (top > board.top() && !inked(x, top))
+            --top;
+        int bottom = y;
+        while (bottom < board.bottom() && !inked(x, bottom))
+            ++bottom;
+        const QString where = u"question %1: the answer box %2 × %3 mm"_s.arg(place.question + 1)
+                                  .arg((right - left) / mm, 0, 'f', 1)
+                                  .arg((bottom - top) / mm, 0, 'f', 1);
+        QVERIFY2(bottom - top >= 15 * mm, qPrintable(where));
+        widest = std::max(widest, right - left);
+        if (right - left < narrowest.first)
+            narrowest = {right - left, where};
+    }
+    QVERIFY(widest >= 30 * mm);
+    if (narrow)
+        QEXPECT_FAIL("", "the board's drawing starts the box right of a long prompt", Continue);
+    QVERIFY2(narrowest.first >= 30 * mm, qPrintable(narrowest.second));
+}
+
+void TestWorksheet::chosenPagesAreThoseOfTheWholeSheet_data()
+{
+    QTest::addColumn<AnswerSheet>("answers");
+    QTest::addColumn<QList<int>>("pages"); // of the whole sheet's four, or three
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("every page") << AnswerSheet::Full << QList<int>{} << true;
+    QTest::newRow("the second question page") << AnswerSheet::Full << QList<int>{2} << true;
+    QTest::newRow("the answer pages alone") << AnswerSheet::Full << QList<int>{3, 4} << true;
+    QTest::newRow("out of order") << AnswerSheet::Full << QList<int>{4, 1} << true;
+    QTest::newRow("the list of answers alone") << AnswerSheet::Compact << QList<int>{3} << true;
+    QTest::newRow("page 0") << AnswerSheet::Full << QList<int>{1, 0} << false;
+    QTest::newRow("past the last page") << AnswerSheet::Compact << QList<int>{2, 4} << false;
+}
+
+void TestWorksheet::chosenPagesAreThoseOfTheWholeSheet()
+{
+    QFETCH(AnswerSheet, answers);
+    QFETCH(QList<int>, pages);
+    QFETCH(bool, drawn);
+    QVERIFY2(!tool(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
+    const Worksheet sheet(WorksheetSettings{
+        .kind = kindNamed("yvalue-f-inverse"), .count = 20, .answers = answers, .seed = 5});
+    QCOMPARE(sheet.questionPageCount(), 2);
+    QCOMPARE(sheet.answerPageCount(), answers == AnswerSheet::Full ? 2 : 1);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(u"whole.pdf"_s);
+    QVERIFY(writePdf(sheet, whole));
+    QBuffer chosen;
+    QVERIFY(chosen.open(QIODevice::WriteOnly));
+    QCOMPARE(sheet.writePdf(chosen, pages), drawn);
+    if (!drawn) {
+        QVERIFY(chosen.data().isEmpty());
+        return;
+    }
+    const QString part = dir.filePath(u"part.pdf"_s);
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(chosen.data()) == chosen.size());
+    file.close();
+    const auto pageText = [&](const QString &path, int page) {
+        const QString n = QString::number(page);
+        return run(tool(u"pdftotext"_s), {u"-raw"_s, u"-f"_s, n, u"-l"_s, n, path, u"-"_s});
+    };
+    QList<int> expected = pages;
+    if (expected.isEmpty()) {
+        for (int page = 1; page <= sheet.pageCount(); ++page)
+            expected << page;
+    }
+    const QString info = run(tool(u"pdfinfo"_s), {part});
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(expected.size()))),
+             qPrintable(info));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QString got = pageText(part, int(i + 1));
+        QVERIFY2(!got.startsWith(u"!failed"_s) && !got.trimmed().isEmpty(), qPrintable(got));
+        QCOMPARE(got, pageText(whole, expected[i]));
+    }
 }
 
 QTEST_MAIN(TestWorksheet)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void theSheetsLimitsAreTheProgramsOwn();
     void fullWidthDigitsAreDigits_data();
     void fullWidthDigitsAreDigits();
+    void answersChooseTheAnswerSheet_data();
+    void answersChooseTheAnswerSheet();
     void badInputIsRefusedAndLosesNothing_data();
     void badInputIsRefusedAndLosesNothing();
     void aFullDiskLosesNothing_data();
@@ -255,6 +258,48 @@ void TestWorksheetCommand::fullWidthDigitsAreDigits()
     QCOMPARE(typed, plain);
 }
 
+void TestWorksheetCommand::answersChooseTheAnswerSheet_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("last"); // what the last page's footer says, blanks left out
+    // Twenty questions take two pages of A4, and the full answer sheet as many.
+    QTest::newRow("full, unasked") << QStringList{} << 4 << u"解答2/2"_s;
+    QTest::newRow("full") << QStringList{u"--answers"_s, u"full"_s} << 4 << u"解答2/2"_s;
+    QTest::newRow("compact, whatever its case")
+        << QStringList{u"--answers"_s, u"Compact"_s} << 3 << u"解答1/1"_s;
+    QTest::newRow("none") << QStringList{u"--answers"_s, u"none"_s} << 2 << u"2/2"_s;
+    QTest::newRow("no answers, the older way") << QStringList{u"--no-answers"_s} << 2 << u"2/2"_s;
+    QTest::newRow("no answers said both ways")
+        << QStringList{u"--no-answers"_s, u"--answers=none"_s} << 2 << u"2/2"_s;
+}
+
+void TestWorksheetCommand::answersChooseTheAnswerSheet()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, pages);
+    QFETCH(QString, last);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sheet.pdf"_s);
+    const Result r = luminado(
+        QStringList{u"--worksheet"_s, u"formula-inverse"_s, u"--seed"_s, u"3"_s, u"-o"_s, path} +
+        args);
+    QCOMPARE(r.status, 0);
+    QProcess text;
+    text.start(pdftotext, {u"-raw"_s, u"-f"_s, QString::number(pages), path, u"-"_s});
+    QVERIFY(text.waitForFinished(60000));
+    QCOMPARE(text.exitCode(), 0);
+    // The page is there, and it is the last.
+    QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QCOMPARE(page.count(u'\f'), 1);
+    page.remove(QRegularExpression(u"\\s+"_s));
+    QVERIFY2(page.contains(last + u"プリント番号3"_s), qPrintable(page));
+    // An answer page says 解答 in its footer, a question page nowhere.
+    QCOMPARE(page.contains(u"解答"_s), last.startsWith(u"解答"_s));
+}
+
 void TestWorksheetCommand::badInputIsRefusedAndLosesNothing_data()
 {
     QTest::addColumn<QStringList>("args"); // OUT stands for the file, DIR for its directory
@@ -288,6 +333,11 @@ void TestWorksheetCommand::badInputIsRefusedAndLosesNothing_data()
         << (kind + QStringList{u"--seed"_s, u"0"_s} + out) << u"999999"_s << false;
     QTest::newRow("sheet number too large")
         << (kind + QStringList{u"--seed"_s, u"1000000"_s} + out) << u"999999"_s << true;
+    QTest::newRow("unknown answer sheet") << (kind + QStringList{u"--answers"_s, u"short"_s} + out)
+                                          << u"full, compact, none"_s << true;
+    QTest::newRow("no answers and full answers at once")
+        << (kind + QStringList{u"--no-answers"_s, u"--answers"_s, u"full"_s} + out)
+        << u"--no-answers and --answers full"_s << true;
     QTest::newRow("no file named") << kind << u"-o FILE.pdf"_s << false;
     QTest::newRow("unknown option")
         << (kind + QStringList{u"--colour"_s} + out) << u"colour"_s << true;

@@ -6,7 +6,6 @@
 #include "windowtest.h"
 
 #include <QAbstractItemView>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -177,7 +176,10 @@ void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
     QCOMPARE(dialog->findChild<QComboBox *>(u"kind"_s)->currentText(), u"反比例・ｙの値f"_s);
     QCOMPARE(dialog->findChild<QSpinBox *>(u"count"_s)->value(), 20);
     QCOMPARE(dialog->findChild<QComboBox *>(u"paper"_s)->currentText(), u"A4 縦"_s);
-    QVERIFY(dialog->findChild<QCheckBox *>(u"answers"_s)->isChecked());
+    auto *answers = dialog->findChild<QComboBox *>(u"answers"_s);
+    QCOMPARE(answers->currentText(), u"重ねて答え合わせ（問題と同じ並び）"_s);
+    // The list of answers: for twenty questions, one page of them.
+    answers->setCurrentIndex(answers->findText(u"答えの一覧（番号と答えだけ）"_s));
     auto *seed = dialog->findChild<QSpinBox *>(u"seed"_s);
     QVERIFY(seed->value() >= 1);
     seed->setValue(4321);
@@ -212,7 +214,7 @@ void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
     QVERIFY(text.waitForFinished());
     const QString read = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(read.contains(u"反比例・ｙの値f"_s) && read.contains(u"プリント番号 4321"_s) &&
-                 read.contains(u"第２０問"_s) && read.contains(u"解答"_s),
+                 read.contains(u"第２０問"_s) && read.contains(u"解答 1 / 1"_s),
              qPrintable(read));
     QProcess info;
     info.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {path});
@@ -606,7 +608,6 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom_data()
         << u"caption, zoomed later"_s << true << 0.08;
     QTest::newRow("the dialog's combo box arrow") << u"arrow"_s << true << 0.15;
     QTest::newRow("the dialog's combo box list") << u"list"_s << true << 0.08;
-    QTest::newRow("the dialog's check box") << u"check"_s << true << 0.08;
     QTest::newRow("the dialog's spin box arrows") << u"spin"_s << true << 0.15;
     QTest::newRow("the board's menu: its caption") << u"menu"_s << true << 0.08;
     QTest::newRow("the board's menu: its caption whole") << u"menu width"_s << true << 0.08;
@@ -675,15 +676,6 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom()
                 kind->hidePopup();
             } else if (what == u"spin") {
                 measured = arrowWidth(dialog->findChild<QSpinBox *>(u"count"_s));
-            } else if (what == u"check") {
-                // The box of the mark, from the check box's left to where its caption begins.
-                auto *check = dialog->findChild<QCheckBox *>(u"answers"_s);
-                QStyleOptionButton option;
-                option.initFrom(check);
-                const QRect mark =
-                    check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
-                const QImage image = check->grab().toImage();
-                measured = inkWidth(image, mark.adjusted(-2, 0, 2, 0), 200);
             } else {
                 QTimer look;
                 QObject::connect(&look, &QTimer::timeout, [&] {

@@ -58,6 +58,14 @@ QString paperDescription()
     return say(ja.join(u"、"_s) + u"。"_s, en.join(u", "_s) + u" or "_s + last + u'.');
 }
 
+QString answerChoices()
+{
+    QStringList names;
+    for (const AnswerSheet sheet : AnswerSheets)
+        names << AnswerSheetName(sheet).toString();
+    return names.join(u'|');
+}
+
 // Every option of the program, in the order the help gives them, in the user's language.
 QList<OptionText> optionTable()
 {
@@ -107,10 +115,18 @@ QList<OptionText> optionTable()
              u"Sheet number, 1 to %1: the same number gives the same questions."_s)
              .arg(MostSeed),
          Use::Worksheet},
+        {{u"answers"_s},
+         say(u"解答"_s, u"SHEET"_s),
+         answerChoices(),
+         say(u"問題の後に付ける解答。full は問題と同じ並びで重ねて答え合わせ（いつも）、"
+             u"compact は番号と答えの一覧、none は付けません。"_s,
+             u"The answer sheet after the questions: full lies over a pupil's pages (default), "
+             u"compact lists each number and answer, many to a page, none leaves it out."_s),
+         Use::Worksheet},
         {{u"no-answers"_s},
          {},
          {},
-         say(u"解答のページを付けません。"_s, u"Leave out the answer sheet."_s),
+         say(u"--answers none と同じです。"_s, u"The same as --answers none."_s),
          Use::Worksheet},
         {{u"o"_s, u"output"_s},
          say(u"ファイル.pdf"_s, u"FILE.pdf"_s),
@@ -350,7 +366,8 @@ std::optional<int> readWorksheet(int argc, char *argv[], const QList<OptionText>
     request.count = given(u"count"_s);
     request.paper = given(u"paper"_s);
     request.seed = given(u"seed"_s);
-    request.answers = !parser.isSet(u"no-answers"_s);
+    request.answers = given(u"answers"_s);
+    request.noAnswers = parser.isSet(u"no-answers"_s);
     request.output = parser.value(u"output"_s);
     return std::nullopt;
 }

@@ -39,6 +39,14 @@ QString paperNames()
     return names.join(u", "_s);
 }
 
+QString answerSheetNames()
+{
+    QStringList names;
+    for (const AnswerSheet sheet : AnswerSheets)
+        names << AnswerSheetName(sheet).toString();
+    return names.join(u", "_s);
+}
+
 // A whole number from first to last, or none. Its digits may be full-width, as a Japanese input
 // method types them.
 std::optional<qint64> wholeIn(const QString &text, qint64 first, qint64 last)
@@ -139,7 +147,20 @@ int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
     } else {
         settings.seed = RandomSheetNumber();
     }
-    settings.answers = request.answers;
+    if (request.noAnswers)
+        settings.answers = AnswerSheet::None;
+    if (request.answers) {
+        const auto a = AnswerSheetOfName(*request.answers);
+        if (!a)
+            return Refuse(say(u"知らない解答の形です: "_s, u"unknown answer sheet: "_s) %
+                          *request.answers % say(u"（解答: "_s, u" (answer sheets: "_s) %
+                          answerSheetNames() % say(u"）"_s, u")"_s));
+        if (request.noAnswers && *a != AnswerSheet::None)
+            return Refuse(say(u"--no-answers と --answers "_s, u"--no-answers and --answers "_s) %
+                          *request.answers %
+                          say(u" は一緒に使えません"_s, u" ask for different answer sheets"_s));
+        settings.answers = *a;
+    }
     if (request.output.isEmpty())
         return Refuse(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
                           u"name the file to write with -o FILE.pdf"_s));

@@ -11,8 +11,9 @@ struct WorksheetRequest {
     std::optional<QString> count;
     std::optional<QString> paper;
     std::optional<QString> seed;
-    bool answers = true;
-    QString output; // a path, or "-" for standard output; empty when none was named
+    std::optional<QString> answers; // --answers
+    bool noAnswers = false;         // --no-answers, the older way to say --answers none
+    QString output;                 // a path, or "-" for standard output; empty when none was named
 };
 
 // Makes the worksheet that the command line asked for, before anything else of the program

@@ -9,7 +9,6 @@
 #include "print/sheetfile.h"
 #include "typeset/face.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -56,9 +55,12 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     for (const Paper paper : Papers)
         m_paper->addItem(PaperName(paper) % u" 縦"_s, int(paper));
 
-    m_answers = new QCheckBox(u"解答のページを付ける"_s, this);
+    // The full sheet first, the one a class's sheets are checked with by laying it over them.
+    m_answers = new QComboBox(this);
     m_answers->setObjectName(u"answers"_s);
-    m_answers->setChecked(true);
+    m_answers->addItem(u"重ねて答え合わせ（問題と同じ並び）"_s, int(AnswerSheet::Full));
+    m_answers->addItem(u"答えの一覧（番号と答えだけ）"_s, int(AnswerSheet::Compact));
+    m_answers->addItem(u"なし"_s, int(AnswerSheet::None));
 
     // The same number makes the same sheet again.
     m_seed = new NumberBox(this);
@@ -70,7 +72,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     form->addRow(u"問題の種類"_s, m_kind);
     form->addRow(u"問題の数"_s, m_count);
     form->addRow(u"用紙"_s, m_paper);
-    form->addRow(QString(), m_answers);
+    form->addRow(u"解答"_s, m_answers);
     form->addRow(u"プリント番号"_s, m_seed);
 
     m_saved = new QLabel(this);
@@ -105,7 +107,7 @@ WorksheetSettings WorksheetDialog::settings() const
     s.kind = kindOfOption(m_kind->currentData().toInt());
     s.count = m_count->value();
     s.paper = Paper(m_paper->currentData().toInt());
-    s.answers = m_answers->isChecked();
+    s.answers = AnswerSheet(m_answers->currentData().toInt());
     s.seed = uint32_t(m_seed->value());
     // The drill just done is made again from where its draws began, as long as the sheet is
     // still that drill's kind, count and number.

@@ -7,7 +7,6 @@
 #include <QDialog>
 
 class Controls;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -38,7 +37,7 @@ private:
     QComboBox *m_kind = nullptr;
     QSpinBox *m_count = nullptr;
     QComboBox *m_paper = nullptr;
-    QCheckBox *m_answers = nullptr;
+    QComboBox *m_answers = nullptr;
     QSpinBox *m_seed = nullptr;
     QLabel *m_saved = nullptr;
     QPushButton *m_drill = nullptr;

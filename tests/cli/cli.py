@@ -37,7 +37,7 @@ CASES = [
      "", 0),
     (["-h"], {**EN, **NO_DISPLAY}, 0, "\n\nWorksheet (questions and answers on paper):\n"
      "  luminado --worksheet KIND [--count N] [--paper A4|B5|B4|A3] [--seed S]\n"
-     "           [--no-answers] -o FILE.pdf\n", "", 0),
+     "           [--answers full|compact|none] [--no-answers] -o FILE.pdf\n", "", 0),
     # ... and the worksheet's alone, a Japanese description broken after its full stop.
     (["--worksheet", "list", "--help"], JA, 0, "プリント（紙の問題と解答）:\n", "", 0),
     (["--worksheet", "list", "--help"], JA, 0,
