@@ -301,8 +301,12 @@ private Q_SLOTS:
         lines.sort();
         printers.sort();
         QCOMPARE(lines, printers);
-        // One answer for the one request, the watchdog's or the worker's.
-        QVERIFY(!found.wait(PrintQueue::AnswerWithinMs + 500));
+        if (server == Server::Stopped) {
+            // One answer for the one request: once the server answers again the worker's own
+            // comes soon after the watchdog's, and is dropped.
+            m_cups->resume();
+            QVERIFY(!found.wait(PrintQueue::AnswerWithinMs));
+        }
     }
 
     // What became of a job, said as the teacher needs it said.
@@ -367,7 +371,10 @@ private Q_SLOTS:
                 },
                 30'000));
         }
-        QVERIFY(!submitted.wait(PrintQueue::AnswerWithinMs + 500));
+        if (server == Server::Stopped) {
+            m_cups->resume();
+            QVERIFY(!submitted.wait(PrintQueue::AnswerWithinMs));
+        }
     }
 
     // A queue dropped while its worker waits on a stopped server: the worker's answer, once the
