@@ -2,6 +2,7 @@
 // to its answer and to the job in the queue (as lpstat lists it), and the time to quit with a
 // worker still held by a server that does not answer. Run by bench/printqueue.sh.
 //   luminado_bench_printqueue submit QUEUE RUNS   one line per run: "answered_ms listed_ms"
+//   luminado_bench_printqueue silent QUEUE        "found_ms submitted_ms": each answer's time
 //   luminado_bench_printqueue quit QUEUE          "quitting EPOCH_MS", then returns from main
 #include "print/printqueue.h"
 #include "print/worksheet.h"
@@ -60,6 +61,30 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             app.quit();
         });
+        return app.exec();
+    }
+
+    if (mode == u"silent"_s) {
+        QElapsedTimer clock;
+        clock.start();
+        double found = 0;
+        double submitted = 0;
+        const auto done = [&] {
+            if (found > 0 && submitted > 0) {
+                std::printf("%.1f %.1f\n", found, submitted);
+                app.quit();
+            }
+        };
+        QObject::connect(&queue, &PrintQueue::printersFound, &app, [&](const PrinterList &) {
+            found = double(clock.nsecsElapsed()) / 1e6;
+            done();
+        });
+        QObject::connect(&queue, &PrintQueue::submitted, &app, [&](const PrintOutcome &) {
+            submitted = double(clock.nsecsElapsed()) / 1e6;
+            done();
+        });
+        queue.findPrinters();
+        queue.submit(job);
         return app.exec();
     }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The print queue against the tests' private print server (tests/print/cupsd.sh): the time from
 # submit to the queue's answer and to the job as lpstat lists it, and the time to quit while a
-# worker waits on a server that was stopped (SIGSTOP). Usage: bench/printqueue.sh
+# worker waits on a server that was stopped (SIGSTOP), and how soon such a server is reported as
+# not answering. Usage: bench/printqueue.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release -B build/bench-release -DLUMINADO_BENCH=ON >/dev/null
@@ -32,6 +33,11 @@ print("| measure | median | max | |\n|---|---|---|---|")
 print(f"| submit to the queue's answer (Sent) | {answered:.1f} ms | {max(r[0] for r in runs):.1f} ms | {len(runs)} jobs |")
 print(f"| submit to the job in lpstat | {listed:.1f} ms | {max(r[1] for r in runs):.1f} ms | |")
 os.kill(server, signal.SIGSTOP)
+silent = [tuple(map(float, subprocess.run([program, "silent", "Sheets"], check=True,
+                                          capture_output=True, text=True).stdout.split()))
+          for _ in range(3)]
+print(f"| stopped server: findPrinters to NoAnswer | {statistics.median(s[0] for s in silent):.1f} ms | {max(s[0] for s in silent):.1f} ms | about 2000 ms |")
+print(f"| stopped server: submit to NoAnswer | {statistics.median(s[1] for s in silent):.1f} ms | {max(s[1] for s in silent):.1f} ms | about 2000 ms |")
 quits = []
 for _ in range(5):
     p = subprocess.Popen([program, "quit", "Sheets"], stdout=subprocess.PIPE, text=True)
