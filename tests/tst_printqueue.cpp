@@ -328,8 +328,9 @@ private Q_SLOTS:
             << Server::Ready << u"Library"_s << PrintOutcome::Kind::NoPrinter << u""_s << 0;
         QTest::newRow("stopped") << Server::Stopped << u"Sheets"_s << PrintOutcome::Kind::NoAnswer
                                  << u""_s << 0;
+        // Said with the server that could not be reached.
         QTest::newRow("killed") << Server::Killed << u"Sheets"_s << PrintOutcome::Kind::ServerGone
-                                << u""_s << 0;
+                                << u"<socket>"_s << 0;
     }
 
     void submitted()
@@ -358,6 +359,8 @@ private Q_SLOTS:
         const auto outcome = submitted.at(0).at(0).value<PrintOutcome>();
         QCOMPARE(outcome.kind, kind);
         QCOMPARE(outcome.printer, printer);
+        if (detail == u"<socket>"_s)
+            detail = m_cups->socket();
         if (!detail.isEmpty())
             QCOMPARE(outcome.detail, detail);
         if (jobState == 0) {

@@ -54,7 +54,8 @@ struct PrintOutcome {
     } kind = Kind::Failed;
     int jobId = 0;   // the server's number for the job, where it made one
     QString printer; // the job's queue
-    QString detail;  // the server's own words: its state reasons or its error message
+    QString detail;  // the server's own words (its state reasons or its error message); for
+                     // ServerGone the server that could not be reached
 };
 
 // The server asked is the one the client library is configured for (its client configuration,
