@@ -63,10 +63,13 @@ namespace {
 struct Connection {
     explicit Connection(Progress &heard) : progress(heard)
     {
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+        const char *name = cupsServer();
+        http = httpConnect2(name, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                             PrintQueue::AnswerWithinMs, nullptr);
-        if (!http)
+        if (!http) {
+            server = QString::fromUtf8(name);
             return;
+        }
         progress.touch();
         httpSetTimeout(http, PrintQueue::AnswerWithinMs / 1000.0, &Connection::giveUp, this);
     }
@@ -87,6 +90,7 @@ struct Connection {
     Progress &progress;
     http_t *http = nullptr;
     bool timedOut = false;
+    QString server; // the server that could not be reached
 };
 
 QString lastErrorText()
@@ -263,7 +267,7 @@ PrintOutcome sendJob(const PrintJob &job, Progress &progress)
     };
     Connection connection(progress);
     if (!connection.http)
-        return failed(PrintOutcome::Kind::ServerGone, lastErrorText());
+        return failed(PrintOutcome::Kind::ServerGone, connection.server);
     const QByteArray name = job.printer.toUtf8();
 
     const QueueState state = queueState(connection, name);
