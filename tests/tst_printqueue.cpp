@@ -80,11 +80,15 @@ std::optional<JobInQueue> jobOf(const QString &socket, int id)
     return job;
 }
 
-// The text of a PDF, as pdftotext reads it keeping its layout.
-QString textOf(const QByteArray &pdf)
+// The text of a PDF, as pdftotext reads it keeping its layout: of all its pages, or from page
+// first to page last (from 1).
+QString textOf(const QByteArray &pdf, int first = 0, int last = 0)
 {
     QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, u"-"_s, u"-"_s});
+    QStringList arguments{u"-layout"_s, u"-"_s, u"-"_s};
+    if (first > 0)
+        arguments << u"-f"_s << QString::number(first) << u"-l"_s << QString::number(last);
+    p.start(u"pdftotext"_s, arguments);
     p.write(pdf);
     p.closeWriteChannel();
     if (!p.waitForFinished(60'000) || p.exitCode() != 0)
@@ -173,19 +177,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("copies");
         QTest::addColumn<QString>("media");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("answersOnly"); // the answer sheet's pages as the page range
 
         QTest::newRow("A4, one copy")
             << u"constant-direct"_s << u"A4"_s << 20 << 382144 << 1 << u"iso_a4_210x297mm"_s
-            << u"比例・比例定数 プリント番号 382144"_s;
+            << u"比例・比例定数 プリント番号 382144"_s << false;
         QTest::newRow("B5, two copies")
             << u"yvalue-f-direct"_s << u"B5"_s << 1 << 1 << 2 << u"jis_b5_182x257mm"_s
-            << u"比例・ｙの値f プリント番号 1"_s;
+            << u"比例・ｙの値f プリント番号 1"_s << false;
         QTest::newRow("B4, for a class")
             << u"formula-inverse"_s << u"B4"_s << 8 << 17 << 35 << u"jis_b4_257x364mm"_s
-            << u"反比例・式 プリント番号 17"_s;
+            << u"反比例・式 プリント番号 17"_s << false;
         QTest::newRow("A3, many questions")
             << u"yvalue-r-mixed"_s << u"A3"_s << 60 << 999999 << 3 << u"iso_a3_297x420mm"_s
-            << u"比例と反比例・ｙの値R プリント番号 999999"_s;
+            << u"比例と反比例・ｙの値R プリント番号 999999"_s << false;
+        QTest::newRow("A4, the answers for the teacher")
+            << u"formula-mixed"_s << u"A4"_s << 30 << 4242 << 1 << u"iso_a4_210x297mm"_s
+            << u"比例と反比例・式 プリント番号 4242"_s << true;
     }
 
     void jobReachesQueue()
@@ -197,6 +205,7 @@ private Q_SLOTS:
         QFETCH(int, copies);
         QFETCH(QString, media);
         QFETCH(QString, name);
+        QFETCH(bool, answersOnly);
         setUpServer(Server::Ready);
         if (QTest::currentTestFailed())
             return;
@@ -214,6 +223,16 @@ private Q_SLOTS:
         QVERIFY(!job.pdf.isEmpty());
         job.copies = copies;
         job.media = printMedia(settings.paper);
+        // The pages as the sheet numbers them, from 1; all of them unless the row says.
+        int first = 0;
+        int last = 0;
+        if (answersOnly) {
+            const Worksheet sheet(settings);
+            first = sheet.firstAnswerPage() + 1;
+            last = sheet.pageCount();
+            QVERIFY(first > 1 && first <= last);
+            job.options.append({"page-ranges", QString(u"%1-%2"_s.arg(first).arg(last)).toUtf8()});
+        }
 
         PrintQueue queue;
         QSignalSpy submitted(&queue, &PrintQueue::submitted);
@@ -249,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(command.exitCode(), 0);
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        const QString expected = textOf(written.readAll());
+        const QString expected = textOf(written.readAll(), first, last);
         QVERIFY(expected.contains(u"プリント番号 "_s + QString::number(seed)));
         QCOMPARE(textOf(m_cups->output(u"Sheets"_s)), expected);
     }
