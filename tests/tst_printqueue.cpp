@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,24 +280,34 @@ private Q_SLOTS:
         QTest::addColumn<Server>("server");
         QTest::addColumn<PrinterList::Status>("status");
         QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("lpdest"); // the user's own default, where set
 
-        QTest::newRow("ready") << Server::Ready << PrinterList::Status::Answered
-                               << QStringList{
-                                      u"Sheets|職員室のプリンター|default|accepting|idle|"_s,
-                                      u"Staffroom|Staffroom||accepting|idle|"_s};
+        QTest::newRow("ready")
+            << Server::Ready << PrinterList::Status::Answered
+            << QStringList{u"Sheets|職員室のプリンター|default|accepting|idle|"_s,
+                           u"Staffroom|Staffroom||accepting|idle|"_s}
+            << u""_s;
+        QTest::newRow("the user's own default")
+            << Server::Ready << PrinterList::Status::Answered
+            << QStringList{u"Sheets|職員室のプリンター||accepting|idle|"_s,
+                           u"Staffroom|Staffroom|default|accepting|idle|"_s}
+            << u"Staffroom"_s;
         QTest::newRow("rejecting")
             << Server::Rejecting << PrinterList::Status::Answered
             << QStringList{u"Sheets|職員室のプリンター|default|rejecting|idle|トナー交換中"_s,
-                           u"Staffroom|Staffroom||accepting|idle|"_s};
+                           u"Staffroom|Staffroom||accepting|idle|"_s}
+            << u""_s;
         QTest::newRow("paused")
             << Server::Paused << PrinterList::Status::Answered
             << QStringList{u"Sheets|職員室のプリンター|default|accepting|paused|紙づまり"_s,
-                           u"Staffroom|Staffroom||accepting|idle|"_s};
+                           u"Staffroom|Staffroom||accepting|idle|"_s}
+            << u""_s;
         QTest::newRow("no queues")
-            << Server::NoQueues << PrinterList::Status::Answered << QStringList{};
+            << Server::NoQueues << PrinterList::Status::Answered << QStringList{} << u""_s;
         QTest::newRow("stopped") << Server::Stopped << PrinterList::Status::NoAnswer
-                                 << QStringList{};
-        QTest::newRow("killed") << Server::Killed << PrinterList::Status::NoServer << QStringList{};
+                                 << QStringList{} << u""_s;
+        QTest::newRow("killed") << Server::Killed << PrinterList::Status::NoServer << QStringList{}
+                                << u""_s;
     }
 
     void printersFound()
@@ -304,7 +315,11 @@ private Q_SLOTS:
         QFETCH(Server, server);
         QFETCH(PrinterList::Status, status);
         QFETCH(QStringList, printers);
+        QFETCH(QString, lpdest);
         setUpServer(server);
+        if (!lpdest.isEmpty())
+            qputenv("LPDEST", lpdest.toUtf8());
+        const auto noDefault = qScopeGuard([] { qunsetenv("LPDEST"); });
         if (QTest::currentTestFailed())
             return;
 
