@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -380,6 +381,16 @@ std::pair<int, std::shared_ptr<Progress>> begin(const std::shared_ptr<PrintQueue
     return {id, progress};
 }
 
+// Starts a worker that nobody waits for. Where the system has no thread to give, the request
+// is left to its watchdog, which answers NoAnswer.
+template <typename Work> void startWorker(Work work)
+{
+    try {
+        std::thread(std::move(work)).detach();
+    } catch (const std::system_error &) {
+    }
+}
+
 } // namespace
 
 PrintQueue::PrintQueue(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
@@ -398,17 +409,15 @@ PrintQueue::~PrintQueue()
 void PrintQueue::findPrinters()
 {
     auto [id, progress] = begin(m_shared, false, {});
-    std::thread([shared = m_shared, id, progress] {
-        deliver(shared, id, listPrinters(*progress));
-    }).detach();
+    startWorker(
+        [shared = m_shared, id, progress] { deliver(shared, id, listPrinters(*progress)); });
 }
 
 void PrintQueue::submit(const PrintJob &job)
 {
     auto [id, progress] = begin(m_shared, true, job.printer);
-    std::thread([shared = m_shared, id, progress, job] {
-        deliver(shared, id, sendJob(job, *progress));
-    }).detach();
+    startWorker(
+        [shared = m_shared, id, progress, job] { deliver(shared, id, sendJob(job, *progress)); });
 }
 
 QString printJobTitle(const WorksheetSettings &settings)
