@@ -10,14 +10,17 @@
 #include <cups/cups.h>
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -414,6 +417,33 @@ private Q_SLOTS:
         }
     }
 
+    // Where the system gives the process no thread (its user's process limit reached), each
+    // request is still answered, by its watchdog, and the program goes on.
+    void noThreadToGive()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PRINTQUEUE_NO_THREADS"_s, u"1"_s);
+        // No server there: a worker that did start would answer NoServer and ServerGone.
+        env.insert(u"CUPS_SERVER"_s, m_home.filePath(u"no-server.sock"_s));
+        child.setProcessEnvironment(env);
+        // The limit counts every process of the user, so one is reached at once; root is held
+        // to none, so the child runs as nobody.
+        QStringList command{u"prlimit"_s, u"--nproc=1:1"_s,
+                            QCoreApplication::applicationFilePath()};
+        if (geteuid() == 0)
+            command = QStringList{u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s,
+                                  u"--clear-groups"_s} +
+                      command;
+        child.start(command.takeFirst(), command);
+        QVERIFY(child.waitForFinished(60'000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+                 u"job %1 printers %2"_s.arg(int(PrintOutcome::Kind::NoAnswer))
+                     .arg(int(PrinterList::Status::NoAnswer)));
+    }
+
     // A queue dropped while its worker waits on a stopped server: the worker's answer, once the
     // server answers again, goes nowhere.
     void droppedWhileWaiting()
@@ -446,5 +476,43 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrintQueue)
+// The child of noThreadToGive: asks for the printers and sends a job, then says what came back
+// ("printers 1 job 3", their statuses' numbers) and ends.
+int askWithoutThreads(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    PrintQueue queue;
+    QStringList answers;
+    const auto done = [&](const QString &answer) {
+        answers << answer;
+        if (answers.size() == 2) {
+            answers.sort();
+            std::printf("%s\n", qPrintable(answers.join(u' ')));
+            app.quit();
+        }
+    };
+    QObject::connect(&queue, &PrintQueue::printersFound, &app, [&](const PrinterList &list) {
+        done(u"printers %1"_s.arg(int(list.status)));
+    });
+    QObject::connect(&queue, &PrintQueue::submitted, &app, [&](const PrintOutcome &outcome) {
+        done(u"job %1"_s.arg(int(outcome.kind)));
+    });
+    queue.findPrinters();
+    PrintJob job;
+    job.printer = u"Sheets"_s;
+    job.pdf = "%PDF-1.4";
+    queue.submit(job);
+    return app.exec();
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("PRINTQUEUE_NO_THREADS"))
+        return askWithoutThreads(argc, argv);
+    QGuiApplication app(argc, argv);
+    TestPrintQueue test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_printqueue.moc"
