@@ -424,6 +424,9 @@ private Q_SLOTS:
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"PRINTQUEUE_NO_THREADS"_s, u"1"_s);
+        // The leak check at exit stops the process's threads from one of its own, which it
+        // cannot have here; the sanitised build checks leaks in every other case.
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         // No server there: a worker that did start would answer NoServer and ServerGone.
         env.insert(u"CUPS_SERVER"_s, m_home.filePath(u"no-server.sock"_s));
         child.setProcessEnvironment(env);
