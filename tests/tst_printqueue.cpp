@@ -495,6 +495,8 @@ private Q_SLOTS:
                 return queued && queued->state == IPP_JSTATE_COMPLETED;
             },
             30'000));
+        // Events processed for a while after: an answer posted to the queue that is gone would
+        // be delivered to freed memory (the sanitised build reports it).
         QTest::qWait(200);
     }
 };
