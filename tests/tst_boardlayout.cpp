@@ -47,7 +47,7 @@ std::optional<Centres> screenFraction(const BoardView &view, Slot line, Slot num
     if (!bar->barCentre())
         return std::nullopt;
     return Centres{captionCentre(view.label(numerator), true),
-                   bar->x() + BarLeft(bar->font(), *bar->barCentre()) +
+                   bar->x() + barLeft(bar->font(), *bar->barCentre()) +
                        InkCentre(bar->font(), QString(FractionBar)),
                    captionCentre(view.label(denominator), false)};
 }

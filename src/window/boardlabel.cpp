@@ -131,7 +131,7 @@ QFont BoardLabel::fitted(QFont f, const QString &caption, int room)
 
 qreal BoardLabel::inkLeft() const
 {
-    return InkLeft(font(), text(), *m_inkCentre);
+    return ::inkLeft(font(), text(), *m_inkCentre);
 }
 
 qsizetype BoardLabel::barIndex() const
@@ -141,27 +141,17 @@ qsizetype BoardLabel::barIndex() const
 
 qreal BoardLabel::barLeft() const
 {
-    return BarLeft(font(), *m_barCentre);
-}
-
-qreal BoardLabel::leastBarCentre() const
-{
-    return LeastBarCentre(font(), text());
+    return ::barLeft(font(), *m_barCentre);
 }
 
 qsizetype BoardLabel::movedStart() const
 {
-    return SignStart(text(), barIndex());
+    return signStart(text(), barIndex());
 }
 
 qreal BoardLabel::movedLeft() const
 {
-    return SignLeft(Medium::Screen, font(), text(), barIndex(), barLeft());
-}
-
-QSize BoardLabel::captionSize() const
-{
-    return CaptionSize(font(), text(), m_barCentre, m_inkCentre);
+    return signLeft(Medium::Screen, font(), text(), barIndex(), barLeft());
 }
 
 void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const

@@ -18,9 +18,6 @@ public:
     // drawn as it runs. The characters before the bar keep their places.
     void setBarCentre(std::optional<qreal> centre);
     std::optional<qreal> barCentre() const { return m_barCentre; }
-    // The least centre, in the label's pixels, at which the bar and its sign stand no nearer the
-    // characters before them than the caption running on would put them.
-    qreal leastBarCentre() const;
     // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
     // a denominator centred on its bar; none: where the label's alignment puts it.
     void setInkCentre(std::optional<qreal> centre);
@@ -31,10 +28,6 @@ public:
     void setFitsBox(bool fits);
     // The font the caption is drawn in.
     QFont captionFont() const;
-
-    // The box of the caption as drawn: its advance, reaching to the end of a placed bar or of a
-    // caption moved to its ink centre.
-    QSize captionSize() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
