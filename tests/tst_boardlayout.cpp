@@ -63,18 +63,44 @@ QString offBar(const QString &medium, const QString &caption, const Centres &c)
     return {};
 }
 
+// Where paper stands a fraction's parts otherwise than the screen does, in words; empty where it
+// stands them alike. A bar that paper widens over a wide part may instead stand right of the
+// screen's, by no more than it grows at either end, its parts on it, to keep its sign clear of
+// what comes before it.
+QString unlikeScreen(const QString &caption, const Centres &screen, const Centres &paper,
+                     qreal grown)
+{
+    const auto alike = [&] {
+        for (const auto &[part, on, off] :
+             {std::tuple(u"numerator"_s, screen.numerator, paper.numerator),
+              std::tuple(u"bar"_s, screen.bar, paper.bar),
+              std::tuple(u"denominator"_s, screen.denominator, paper.denominator)})
+            if (std::abs(off - on) > 0.5)
+                return u"%1: the %2 at %3 on the screen, at %4 on paper"_s.arg(
+                    caption, part, QString::number(on), QString::number(off));
+        return QString();
+    };
+    const QString unlike = alike();
+    if (unlike.isEmpty() || grown <= 0.5)
+        return unlike;
+    const qreal moved = paper.bar - screen.bar;
+    if (moved < -0.5 || moved > grown + 0.5)
+        return u"%1, its bar grown by %2"_s.arg(unlike, QString::number(grown));
+    return offBar(u"paper"_s, caption, paper);
+}
+
 } // namespace
 
 class TestBoardLayout : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void fractionsStandOnTheirBars_data();
-    void fractionsStandOnTheirBars();
+    void fractionsStandAlikeOnScreenAndPaper_data();
+    void fractionsStandAlikeOnScreenAndPaper();
     void measuresFollowTheWholeFont_data();
     void measuresFollowTheWholeFont();
 };
 
-void TestBoardLayout::fractionsStandOnTheirBars_data()
+void TestBoardLayout::fractionsStandAlikeOnScreenAndPaper_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<int>("seed");
@@ -84,7 +110,7 @@ void TestBoardLayout::fractionsStandOnTheirBars_data()
                 << kind.option << seed;
 }
 
-void TestBoardLayout::fractionsStandOnTheirBars()
+void TestBoardLayout::fractionsStandAlikeOnScreenAndPaper()
 {
     QFETCH(int, option);
     QFETCH(int, seed);
@@ -111,22 +137,20 @@ void TestBoardLayout::fractionsStandOnTheirBars()
         // Both media stack the same fractions.
         std::vector<Centres> screen;
         std::vector<bool> moved;
+        std::vector<Slot> lines;
         for (const auto &[line, over, under] :
              {std::tuple(Slot::Label2_0, Slot::Label2_1, Slot::Label2_2),
               std::tuple(Slot::Label4_0, Slot::Label4_1, Slot::Label4_2)})
             if (const auto centres = screenFraction(view, line, over, under)) {
                 screen.push_back(*centres);
                 moved.push_back(view.label(over)->inkCentre().has_value());
+                lines.push_back(line);
             }
         QVERIFY2(paper.fractions().size() == screen.size(), qPrintable(caption));
         for (std::size_t k = 0; k < screen.size(); ++k) {
-            // Paper stands both parts on the bar, always.
-            const PaperBoard::Fraction &on = paper.fractions()[k];
-            const QString paperOff = offBar(
-                u"paper"_s, caption, {on.numeratorCentre, on.barCentre, on.denominatorCentre});
-            QVERIFY2(paperOff.isEmpty(), qPrintable(paperOff));
-            // The screen does where it moves them; where it leaves them in their places, they
-            // stand within a few pixels of each other and the bar midway between them.
+            // The screen stands the parts on the bar where it moves them; where it leaves them in
+            // their places, they stand within a few pixels of each other and the bar midway
+            // between them.
             const Centres &c = screen[k];
             if (moved[k]) {
                 const QString screenOff = offBar(u"screen"_s, caption, c);
@@ -136,6 +160,15 @@ void TestBoardLayout::fractionsStandOnTheirBars()
                 QVERIFY2(std::abs(c.bar - (c.numerator + c.denominator) / 2) <= 0.5,
                          qPrintable(caption));
             }
+            // Paper stands every part where the screen does.
+            const PaperBoard::Fraction &on = paper.fractions()[k];
+            // At 1x the screen's line is drawn in paper's font.
+            const QFont &barFont = view.label(lines[k])->font();
+            const qreal grown =
+                (on.bar.width() - InkBox(barFont, QString(FractionBar)).width()) / 2;
+            const QString unlike = unlikeScreen(
+                caption, c, {on.numeratorCentre, on.barCentre, on.denominatorCentre}, grown);
+            QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
         }
     }
 }

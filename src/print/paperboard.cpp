@@ -1,5 +1,5 @@
 // The board on paper: the captions at the drill's Lefts and Tops in the board's face, and each
-// stacked fraction's numerator and denominator centred on its bar.
+// stacked fraction where the window stands it, drawn from the board's layout.
 #include "paperboard.h"
 
 #include "typeset/boardlayout.h"

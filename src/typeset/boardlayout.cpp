@@ -265,30 +265,22 @@ private:
             return p;
         const QRect over = p.numerator.box;
         const qreal lineLeft = p.line.box.left();
-        const qreal numeratorCentre = over.left() + over.width() / 2.0;
-        const qreal denominatorCentre =
-            p.denominator.box.left() + InkCentre(p.denominator.font, f.denominator.caption);
+        // A bar widened about its middle stands as much further right as it grows to its left,
+        // where its sign would otherwise run into the characters before it.
         const qreal stretch = paper() ? widening(f, p) : 1;
-        FractionPlace place;
-        if (paper()) {
-            // On paper both stand centred on the bar itself, as a fraction is set in print,
-            // midway between where the board puts them.
-            place.bar = (numeratorCentre + denominatorCentre) / 2;
-        } else {
-            place = placeFraction(numeratorCentre, denominatorCentre,
-                                  lineLeft + leastBarCentre(p.line.font, f.line.caption));
-        }
-        p.line.barCentre = place.bar - lineLeft;
-        p.bar = bar(f, p, stretch);
-        if (paper())
-            place.parts = lineLeft + p.bar->middle;
+        const FractionPlace place = placeFraction(
+            over.left() + over.width() / 2.0,
+            p.denominator.box.left() + InkCentre(p.denominator.font, f.denominator.caption),
+            lineLeft + leastBarCentre(p.line.font, f.line.caption) + grownBy(p.line.font, stretch));
         const auto in = [&](const SlotPlace &s) {
             return place.parts ? std::optional<qreal>(*place.parts - s.box.left()) : std::nullopt;
         };
         p.numerator = numerator(f.numerator, in(p.numerator));
         p.denominator = slot(f.denominator, in(p.denominator));
+        p.line.barCentre = place.bar - lineLeft;
         p.line.box.setSize(
             captionSize(p.line.font, f.line.caption, p.line.barCentre, std::nullopt));
+        p.bar = bar(f, p, stretch);
         return p;
     }
 
@@ -322,13 +314,12 @@ private:
         b.afterLeft = b.barLeft + QFontMetricsF(font).horizontalAdvance(FractionBar);
         if (!paper())
             return b;
-        // Paper's bar grows to the right, from where its ink begins, and what follows it moves on
-        // as far.
+        // Paper's bar, widened about its own middle, keeps its parts on it, its sign at its left
+        // end and what follows it at its right.
         b.stretch = stretch;
         const qreal grown = grownBy(font, stretch);
-        b.barLeft += grown;
-        b.middle += grown;
-        b.afterLeft += 2 * grown;
+        b.signLeft -= grown;
+        b.afterLeft += grown;
         const QPointF at = p.line.box.topLeft();
         QRectF ink = runInk(font, caption.left(b.sign), at);
         ink |= runInk(font, caption.mid(b.sign, b.bar - b.sign), at + QPointF(b.signLeft, 0));

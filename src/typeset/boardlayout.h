@@ -25,12 +25,15 @@ inline constexpr QSize NumeratorSize{int(NumeratorBox), 97};
 // dots stand apart, so that it does not read as the next of them.
 inline constexpr qreal AnswerGap = 0.5;
 
-// What the medium a board is drawn on does otherwise. Both stand every fraction's parts alike.
+// What the medium a board is drawn on does otherwise. Both stand every fraction's parts on the
+// same centres.
 enum class Medium {
-    // The screen's labels draw a fraction's sign a whole pixel's advance before its bar.
+    // The screen's labels draw from whole pixels: a fraction's sign a whole pixel's advance before
+    // its bar, a part on its bar from the pixel nearest its centre.
     Screen,
-    // Paper draws the sign at its exact advance, and widens the bar, about its middle, over a
-    // part wider than it.
+    // Paper draws at the exact advances and centres, and widens the bar, about its middle, over a
+    // part wider than it; the fraction then stands as much further right as the bar grows at its
+    // left, where its sign would otherwise run into the characters before it.
     Paper,
 };
 
