@@ -175,6 +175,24 @@ size_t qHash(const LayoutKey &k, size_t seed = 0)
                       k.face, k.medium.scale, k.medium.width);
 }
 
+// What a slot's or a fraction's place is measured from: its text, the medium, the whole face and
+// the scale.
+template <typename Text> struct PlaceKey {
+    Text text;
+    Medium medium;
+    QString face;
+    qreal scale;
+    bool operator==(const PlaceKey &) const = default;
+};
+
+template <typename Text> size_t qHash(const PlaceKey<Text> &k, size_t seed = 0)
+{
+    return qHashMulti(hashOf(k.text, seed), int(k.medium), k.face, k.scale);
+}
+
+// A drill's run shows a few hundred captions in each slot, at the sizes of two or three zooms.
+constexpr qsizetype KeptPlaces = 1024;
+
 // A drill's run goes through a few boards at each question, each step changing a slot; a run at
 // two or three zooms stays well within this many.
 constexpr qsizetype KeptLayouts = 512;
@@ -203,11 +221,13 @@ public:
     BoardPlaces places()
     {
         BoardPlaces p;
-        p.number = slot(m_text.number);
-        p.words = slot(m_text.words);
-        p.prompt = slot(m_text.prompt);
-        p.formula = fraction(m_text.formula);
-        p.answer = fraction(m_text.answer);
+        p.number = kept<SlotPlace>(m_text.number, [this](const SlotText &t) { return slot(t); });
+        p.words = kept<SlotPlace>(m_text.words, [this](const SlotText &t) { return slot(t); });
+        p.prompt = kept<SlotPlace>(m_text.prompt, [this](const SlotText &t) { return slot(t); });
+        p.formula = kept<FractionPlaces>(m_text.formula,
+                                         [this](const FractionText &f) { return fraction(f); });
+        p.answer = kept<FractionPlaces>(m_text.answer,
+                                        [this](const FractionText &f) { return fraction(f); });
         p.answerShift = m_medium.medium == Medium::Screen ? screenShift(p) : paperShift(p);
         for (SlotPlace *part : {&p.answer.line, &p.answer.numerator, &p.answer.denominator}) {
             part->box.translate(p.answerShift, 0);
@@ -217,6 +237,20 @@ public:
     }
 
 private:
+    // A slot or a fraction placed once for each medium, face and scale, and kept: a board's
+    // change at a step is of one or two of its slots, the others are placed as they were.
+    template <typename Place, typename Text, typename Measure>
+    Place kept(const Text &text, Measure measure) const
+    {
+        static QCache<PlaceKey<Text>, Place> places(KeptPlaces);
+        PlaceKey<Text> key{text, m_medium.medium, m_medium.face.key(), m_medium.scale};
+        if (const Place *found = places.object(key))
+            return *found;
+        const Place place = measure(text);
+        places.insert(std::move(key), new Place(place));
+        return place;
+    }
+
     QFont fontOf(const SlotText &t) const
     {
         QFont font = m_medium.face;
