@@ -98,6 +98,8 @@ private Q_SLOTS:
     void fractionsStandAlikeOnScreenAndPaper();
     void measuresFollowTheWholeFont_data();
     void measuresFollowTheWholeFont();
+    void layoutFollowsScaleAndFace_data();
+    void layoutFollowsScaleAndFace();
 };
 
 void TestBoardLayout::fractionsStandAlikeOnScreenAndPaper_data()
@@ -206,6 +208,61 @@ void TestBoardLayout::measuresFollowTheWholeFont()
     // Asked again, each keeps its own.
     QCOMPARE(InkCentre(wide, caption), wideCentre);
     QCOMPARE(InkCentre(narrow, caption), narrowCentre);
+}
+
+void TestBoardLayout::layoutFollowsScaleAndFace_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("stretch");
+    // The variant's widths of captions and its places, to the plain one's.
+    QTest::addColumn<qreal>("widths");
+    QTest::addColumn<qreal>("places");
+    QTest::newRow("twice the scale") << 2.0 << 100 << 2.0 << 2.0;
+    QTest::newRow("a zoom of 1.5") << 1.5 << 100 << 1.5 << 1.5;
+    QTest::newRow("a narrower face") << 1.0 << 60 << 0.6 << 1.0;
+}
+
+void TestBoardLayout::layoutFollowsScaleAndFace()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, stretch);
+    QFETCH(qreal, widths);
+    QFETCH(qreal, places);
+    // The board as the window opens it: a formula with its fraction, the prompt, the answer.
+    const BoardText text{
+        {{u"ｙ = -－χ "_s, 192, 48, true, 72, {}},
+         {u"１"_s, 360, 0, true, 72, NumeratorSize},
+         {u"３"_s, 408, 96, true, 72, {}}},
+        {{u"ｙ =-－χ"_s, 688, 232, true, 72, {}},
+         {u"１"_s, 832, 184, true, 72, NumeratorSize},
+         {u"２"_s, 880, 280, true, 72, {}}},
+        {u"比例定数は　・・・"_s, 32, 248, true, 60, {}},
+        {u"について"_s, 616, 72, true, 60, {}},
+        {u"第１０問"_s, 8, 8, true, 36, QSize(169, 57)},
+    };
+    const BoardMedium plain{Medium::Screen, Face(0), 1, int(BoardSize.width())};
+    QFont face = Face(0);
+    face.setStretch(stretch);
+    const BoardMedium variant{Medium::Screen, face, scale, int(BoardSize.width() * scale)};
+    // The plain layout first, so that one kept for too little of what it was measured from
+    // would be handed to the variant.
+    const BoardPlaces first = layOutBoard(text, plain);
+    const BoardPlaces other = layOutBoard(text, variant);
+    const auto near = [](qreal value, qreal wanted) { return std::abs(value - wanted) <= 3; };
+    for (const auto &[what, of, against, ratio] :
+         {std::tuple("the prompt's width", other.prompt.box.width(), first.prompt.box.width(),
+                     widths),
+          std::tuple("the answer's numerator", other.answer.numerator.box.left(),
+                     first.answer.numerator.box.left(), places),
+          std::tuple("the question number's box", other.number.box.width(),
+                     first.number.box.width(), places)})
+        QVERIFY2(
+            near(of, against * ratio),
+            qPrintable(
+                u"%1: %2 against %3 at 1x"_s.arg(QString::fromLatin1(what)).arg(of).arg(against)));
+    // Asked again, each keeps its own.
+    QCOMPARE(layOutBoard(text, plain).prompt.box, first.prompt.box);
+    QCOMPARE(layOutBoard(text, variant).prompt.box, other.prompt.box);
 }
 
 QTEST_MAIN(TestBoardLayout)
