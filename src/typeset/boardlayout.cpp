@@ -1,4 +1,5 @@
-// Where the board's fractions and answer stand, on the screen and on paper.
+// The board's layout: where its captions, fractions and answer stand, on the screen and on paper,
+// measured once for each board and kept.
 #include "boardlayout.h"
 
 #include "face.h"
@@ -10,6 +11,31 @@
 
 #include <algorithm>
 #include <cmath>
+
+qsizetype signStart(const QString &caption, qsizetype bar)
+{
+    return bar > 0 && caption.at(bar - 1) == u'-' ? bar - 1 : bar;
+}
+
+qreal barLeft(const QFont &font, qreal centre)
+{
+    return std::round(centre - InkCentre(font, QString(FractionBar)));
+}
+
+qreal signLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
+               qreal barLeft)
+{
+    const qsizetype start = signStart(caption, bar);
+    const QString sign = caption.mid(start, bar - start);
+    if (medium == Medium::Screen)
+        return barLeft - QFontMetrics(font).horizontalAdvance(sign);
+    return barLeft - QFontMetricsF(font).horizontalAdvance(sign);
+}
+
+qreal inkLeft(const QFont &font, const QString &caption, qreal centre)
+{
+    return std::round(centre - InkCentre(font, caption));
+}
 
 namespace {
 
@@ -37,7 +63,7 @@ size_t qHash(const CaptionKey &key, size_t seed = 0)
 // captions at the sizes of two or three zooms stay well within this many.
 constexpr qsizetype KeptCaptions = 256;
 
-QSize measuredcaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
+QSize measuredCaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
                           std::optional<qreal> inkCentre)
 {
     const QFontMetrics metrics(font);
@@ -54,8 +80,16 @@ QSize measuredcaptionSize(const QFont &font, const QString &caption, std::option
     return QSize(width, metrics.height());
 }
 
-} // namespace
+// Where a stacked fraction stands, in the pixels that its parts' ink centres were given in.
+struct FractionPlace {
+    qreal bar = 0; // the middle of the bar's ink, before any widening
+    // The middle on which numerator and denominator are drawn; none: each stays where the board
+    // puts it.
+    std::optional<qreal> parts;
+};
 
+// Places a fraction whose numerator's ink is centred at numerator and whose denominator's ink is
+// centred at denominator, its bar no further left than least.
 FractionPlace placeFraction(qreal numerator, qreal denominator, qreal least)
 {
     // The Lefts were laid out for another face's advances: the numerator, centred in its box, and
@@ -77,11 +111,9 @@ FractionPlace placeFraction(qreal numerator, qreal denominator, qreal least)
     return place;
 }
 
-qsizetype signStart(const QString &caption, qsizetype bar)
-{
-    return bar > 0 && caption.at(bar - 1) == u'-' ? bar - 1 : bar;
-}
-
+// The least centre, from the caption's left, at which the last bar of a caption and its sign
+// stand no nearer the characters before them than the caption running on would put them; 0 for
+// a caption with no bar.
 qreal leastBarCentre(const QFont &font, const QString &caption)
 {
     const qsizetype bar = caption.lastIndexOf(FractionBar);
@@ -95,21 +127,8 @@ qreal leastBarCentre(const QFont &font, const QString &caption)
     return std::ceil(pen + sign) + InkCentre(font, QString(FractionBar));
 }
 
-qreal barLeft(const QFont &font, qreal centre)
-{
-    return std::round(centre - InkCentre(font, QString(FractionBar)));
-}
-
-qreal signLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
-               qreal barLeft)
-{
-    const qsizetype start = signStart(caption, bar);
-    const QString sign = caption.mid(start, bar - start);
-    if (medium == Medium::Screen)
-        return barLeft - QFontMetrics(font).horizontalAdvance(sign);
-    return barLeft - QFontMetricsF(font).horizontalAdvance(sign);
-}
-
+// How much paper widens a bar whose ink is barWidth wide, about its middle, for it to reach a
+// little past the wider of its parts, widest: 1 where it does already.
 qreal barStretch(qreal barWidth, qreal widest, int pixelSize)
 {
     // "１２" is wider than the face's bar; a tenth of an em past it reads as a bar over it.
@@ -117,6 +136,8 @@ qreal barStretch(qreal barWidth, qreal widest, int pixelSize)
     return barWidth > 0 && wanted > barWidth ? wanted / barWidth : 1;
 }
 
+// How far an answer whose ink begins at inkLeft moves right to keep gap clear of the ink before
+// it, which ends at before: in whole pixels, no further than room.
 qreal clearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room)
 {
     const qreal needed = std::ceil(before + gap - inkLeft);
@@ -125,6 +146,9 @@ qreal clearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room)
     return std::min(needed, std::max(room, 0.0));
 }
 
+// The box of a caption as a board's label draws it: its advance, reaching to the end of a bar
+// whose ink is centred at barCentre or of a caption whose ink is centred at inkCentre, both from
+// the label's left. Measured once for each font, caption and centres, and kept.
 QSize captionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
                   std::optional<qreal> inkCentre)
 {
@@ -135,17 +159,10 @@ QSize captionSize(const QFont &font, const QString &caption, std::optional<qreal
     CaptionKey key{font.key(), caption, barCentre, inkCentre};
     if (const QSize *found = sizes.object(key))
         return *found;
-    const QSize size = measuredcaptionSize(font, caption, barCentre, inkCentre);
+    const QSize size = measuredCaptionSize(font, caption, barCentre, inkCentre);
     sizes.insert(std::move(key), new QSize(size));
     return size;
 }
-
-qreal inkLeft(const QFont &font, const QString &caption, qreal centre)
-{
-    return std::round(centre - InkCentre(font, caption));
-}
-
-namespace {
 
 size_t hashOf(const SlotText &t, size_t seed)
 {

@@ -1,6 +1,7 @@
-// The rules by which the board's captions stand, one set for the screen and for paper: the
-// board's size, the numerator's box, where a fraction's bar and its sign stand, and how far an
-// answer keeps clear of the prompt's ink.
+// The board's layout, one for the screen and for paper: from what the drill wrote into the board's
+// slots, the face and a scale, where every caption, fraction bar, sign and part stands, the answer
+// clear of the prompt's ink; the board's size and the numerator's box; and the few rules the
+// screen's labels draw their bar and parts by.
 #pragma once
 
 #include "fractionbar.h"
@@ -37,26 +38,9 @@ enum class Medium {
     Paper,
 };
 
-// Where a stacked fraction stands, in the pixels that its parts' ink centres were given in.
-struct FractionPlace {
-    qreal bar = 0; // the middle of the bar's ink, before any widening
-    // The middle on which numerator and denominator are drawn; none: each stays where the board
-    // puts it.
-    std::optional<qreal> parts;
-};
-
-// Places a fraction whose numerator's ink is centred at numerator and whose denominator's ink is
-// centred at denominator, its bar no further left than least.
-FractionPlace placeFraction(qreal numerator, qreal denominator, qreal least = 0);
-
 // Where the part of a caption that moves with its bar at index bar begins: at the fraction's
 // sign, a minus before the bar, if it has one.
 qsizetype signStart(const QString &caption, qsizetype bar);
-
-// The least centre, from the caption's left, at which the last bar of a caption and its sign
-// stand no nearer the characters before them than the caption running on would put them; 0 for
-// a caption with no bar.
-qreal leastBarCentre(const QFont &font, const QString &caption);
 
 // Where the bar's glyph is drawn from for its ink to be centred at centre.
 qreal barLeft(const QFont &font, qreal centre);
@@ -65,20 +49,6 @@ qreal barLeft(const QFont &font, qreal centre);
 // advance in whole pixels, paper as it is.
 qreal signLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
                qreal barLeft);
-
-// How much paper widens a bar whose ink is barWidth wide, about its middle, for it to reach a
-// little past the wider of its parts, widest: 1 where it does already.
-qreal barStretch(qreal barWidth, qreal widest, int pixelSize);
-
-// How far an answer whose ink begins at inkLeft moves right to keep gap clear of the ink before
-// it, which ends at before: in whole pixels, no further than room.
-qreal clearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room);
-
-// The box of a caption as a board's label draws it: its advance, reaching to the end of a bar
-// whose ink is centred at barCentre or of a caption whose ink is centred at inkCentre, both from
-// the label's left. Measured once for each font, caption and centres, and kept.
-QSize captionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
-                  std::optional<qreal> inkCentre);
 
 // Where a caption whose ink is centred at centre is drawn from.
 qreal inkLeft(const QFont &font, const QString &caption, qreal centre);
