@@ -6,7 +6,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -86,12 +85,12 @@ QFont BoardLabel::captionFont() const
         else if (c >= u'0' && c <= u'9')
             c = digit;
     }
-    const auto same = [&](const Fit &fit) {
-        return fit.widest == widest && fit.room == room && fit.font == f;
-    };
-    if (!bringForward(m_fits, same))
-        keepInFront(m_fits, Fit{f, widest, room, fitted(f, widest, room)}, KeptFits);
-    return m_fits.front().fitted;
+    FitKey key{f.key(), widest, room};
+    if (const QFont *found = m_fits.object(key))
+        return *found;
+    const QFont fit = fitted(f, widest, room);
+    m_fits.insert(std::move(key), new QFont(fit));
+    return fit;
 }
 
 QChar BoardLabel::widestDigit(const QFontMetrics &metrics, QChar zero)

@@ -2,6 +2,7 @@
 // fraction stacked over it.
 #pragma once
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -61,16 +62,21 @@ private:
     std::optional<qreal> m_barCentre;
     std::optional<qreal> m_inkCentre;
     bool m_fitsBox = false;
-    // The fits found, one for each length of the numbers a drill has shown, the one used last
-    // first: the fonts drawn in are kept, with what they hold of the face.
-    struct Fit {
-        QFont font;
+    // The fits found, one for each length of the numbers a drill has shown, by the whole font, the
+    // caption with its digits made the widest and the room: the fonts drawn in are kept, with what
+    // they hold of the face.
+    struct FitKey {
+        QString font;
         QString widest;
         int room = 0;
-        QFont fitted;
+        bool operator==(const FitKey &) const = default;
+        friend size_t qHash(const FitKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.font, key.widest, key.room);
+        }
     };
-    static constexpr std::size_t KeptFits = 8;
-    mutable std::vector<Fit> m_fits;
+    static constexpr qsizetype KeptFits = 8;
+    mutable QCache<FitKey, QFont> m_fits{KeptFits};
 
     struct Rendering {
         QImage image;
