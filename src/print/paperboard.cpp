@@ -1,5 +1,5 @@
 // The board on paper: the captions at the drill's Lefts and Tops in the board's face, and each
-// stacked fraction's numerator and denominator centred on its bar.
+// stacked fraction where the window stands it, drawn from the board's layout.
 #include "paperboard.h"
 
 #include "typeset/boardlayout.h"
@@ -25,25 +25,34 @@ constexpr qreal AnswerLeft = 440;
 constexpr qreal AnswerTop = 178;
 constexpr qreal AnswerRight = BoardSize.width() - 16;
 
-bool shows(const BoardPicture &picture, Slot slot)
+// A slot of the board as the layout reads it.
+SlotText textOf(const BoardPicture &picture, Slot slot, QSize box = {})
 {
     const SlotState &s = picture[std::size_t(slot)];
-    return s.visible && !s.caption.trimmed().isEmpty();
+    return {s.caption, s.left, s.top, s.visible, s.fontPt, box};
 }
 
 } // namespace
 
 PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
 {
-    addSlot(picture, Slot::Label9, Ink);
-    addSlot(picture, Slot::Label8, Ink);
-    addSlot(picture, Slot::Label3, Ink);
-    addFraction(picture, Slot::Label2_0, Slot::Label2_1, Slot::Label2_2, Ink);
+    const BoardText text{
+        {textOf(picture, Slot::Label2_0), textOf(picture, Slot::Label2_1, NumeratorSize),
+         textOf(picture, Slot::Label2_2)},
+        {textOf(picture, Slot::Label4_0), textOf(picture, Slot::Label4_1, NumeratorSize),
+         textOf(picture, Slot::Label4_2)},
+        textOf(picture, Slot::Label3),
+        textOf(picture, Slot::Label8),
+        textOf(picture, Slot::Label9),
+    };
+    // The answer moves right of the prompt's ink as far as the answer box reaches.
+    const BoardPlaces places = layOutBoard(text, {Medium::Paper, Face(0), 1, int(AnswerRight)});
+    addSlot(text.number, places.number, Ink);
+    addSlot(text.words, places.words, Ink);
+    addSlot(text.prompt, places.prompt, Ink);
+    addFraction(text.formula, places.formula, Ink);
     if (withAnswer) {
-        const std::size_t pieces = m_pieces.size();
-        const std::size_t fractions = m_fractions.size();
-        addFraction(picture, Slot::Label4_0, Slot::Label4_1, Slot::Label4_2, AnswerInk);
-        keepClearOfPrompt(pieces, fractions);
+        addFraction(text.answer, places.answer, AnswerInk);
         return;
     }
     // The prompt's own ink keeps clear of the box.
@@ -56,115 +65,51 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
     m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(AnswerRight, BoardSize.height() - 8));
 }
 
-void PaperBoard::addSlot(const BoardPicture &picture, Slot slot, QColor colour)
+void PaperBoard::addSlot(const SlotText &text, const SlotPlace &place, QColor colour)
 {
-    if (!shows(picture, slot))
+    if (!text.shows())
         return;
-    const SlotState &s = picture[std::size_t(slot)];
-    m_pieces.push_back({s.caption, Face(s.fontPt), colour, QPointF(s.left, s.top)});
+    m_pieces.push_back(
+        {text.caption, place.font, colour, place.box.topLeft() + QPointF(place.captionLeft, 0)});
 }
 
-void PaperBoard::addFraction(const BoardPicture &picture, Slot line, Slot numerator,
-                             Slot denominator, QColor colour)
+void PaperBoard::addFraction(const FractionText &text, const FractionPlaces &places, QColor colour)
 {
-    if (!shows(picture, line))
+    if (!text.line.shows())
         return;
-    const SlotState &l = picture[std::size_t(line)];
-    const QFont font = Face(l.fontPt);
-    const qsizetype bar = l.caption.lastIndexOf(FractionBar);
-    const bool stacked = bar >= 0 && shows(picture, numerator) && shows(picture, denominator);
-    if (!stacked) {
-        m_pieces.push_back({l.caption, font, colour, QPointF(l.left, l.top)});
+    if (!places.bar) {
+        addSlot(text.line, places.line, colour);
         // A fraction's part without its bar stands where the board puts it.
-        if (shows(picture, numerator)) {
-            const SlotState &n = picture[std::size_t(numerator)];
-            const QFont f = Face(n.fontPt);
-            m_pieces.push_back(
-                {n.caption, f, colour,
-                 QPointF(n.left + std::round(NumeratorBox / 2 - InkCentre(f, n.caption)), n.top)});
-        }
-        addSlot(picture, denominator, colour);
+        addSlot(text.numerator, places.numerator, colour);
+        addSlot(text.denominator, places.denominator, colour);
         return;
     }
-    const SlotState &n = picture[std::size_t(numerator)];
-    const SlotState &d = picture[std::size_t(denominator)];
-    const QFont numeratorFont = Face(n.fontPt);
-    const QFont denominatorFont = Face(d.fontPt);
-    // The bar stands where the window stands it, midway between the numerator's ink (in the
-    // middle of its box) and the denominator's (from its Left); the face's advances are not
-    // those the Lefts were laid out for. A minus before the bar is the fraction's sign and goes
-    // with it.
-    const FractionPlace place = PlaceFraction(Medium::Paper, n.left + NumeratorBox / 2,
-                                              d.left + InkCentre(denominatorFont, d.caption));
+    // The bar stands where the window stands it, and the numerator and denominator with it; a
+    // minus before the bar is the fraction's sign and goes with it.
+    const BarPlace &bar = *places.bar;
+    const QString &caption = text.line.caption;
+    const QFont &font = places.line.font;
+    const QPointF line = places.line.box.topLeft();
     const qreal barInk = InkCentre(font, QString(FractionBar));
-    const qreal barLeft = l.left + BarLeft(font, place.bar - l.left);
-    const qsizetype moved = SignStart(l.caption, bar);
-    const QFontMetricsF metrics(font);
-    const qreal movedLeft = SignLeft(Medium::Paper, font, l.caption, bar, barLeft);
-    // On paper both stand centred on the bar itself, as a fraction is set in print, and the bar
-    // reaches a little past the wider of them ("１２" is wider than the face's bar): it grows to
-    // the right, from where its ink begins, and what follows it moves on as far.
-    const qreal widest = std::max(inkBox({n.caption, numeratorFont, colour, {}}).width(),
-                                  inkBox({d.caption, denominatorFont, colour, {}}).width());
-    Piece alone{QString(FractionBar), font, colour, QPointF(barLeft, l.top), 1, barInk};
-    const qreal barWidth = inkBox(alone).width();
-    alone.stretch = BarStretch(barWidth, widest, font.pixelSize());
-    const qreal grown = (alone.stretch - 1) * barWidth / 2;
-    alone.at.rx() += grown;
-    const qreal middle = alone.at.x() + barInk;
-    const Piece over{n.caption, numeratorFont, colour,
-                     QPointF(middle - InkCentre(numeratorFont, n.caption), n.top)};
-    const Piece under{d.caption, denominatorFont, colour,
-                      QPointF(middle - InkCentre(denominatorFont, d.caption), d.top)};
-    if (moved > 0)
-        m_pieces.push_back({l.caption.left(moved), font, colour, QPointF(l.left, l.top)});
-    if (moved < bar)
-        m_pieces.push_back(
-            {l.caption.mid(moved, bar - moved), font, colour, QPointF(movedLeft, l.top)});
+    if (bar.sign > 0)
+        m_pieces.push_back({caption.left(bar.sign), font, colour, line});
+    if (bar.sign < bar.bar)
+        m_pieces.push_back({caption.mid(bar.sign, bar.bar - bar.sign), font, colour,
+                            line + QPointF(bar.signLeft, 0)});
+    const Piece alone{QString(FractionBar),           font,        colour,
+                      line + QPointF(bar.barLeft, 0), bar.stretch, barInk};
     m_pieces.push_back(alone);
-    const QString after = l.caption.mid(bar + 1);
+    // What follows the bar moves on as far as the bar grows to its right.
+    const QString after = caption.mid(bar.bar + 1);
     if (!after.isEmpty())
-        m_pieces.push_back(
-            {after, font, colour,
-             QPointF(barLeft + metrics.horizontalAdvance(FractionBar) + 2 * grown, l.top)});
-    m_pieces.push_back(over);
-    m_pieces.push_back(under);
+        m_pieces.push_back({after, font, colour, line + QPointF(bar.afterLeft, 0)});
+    addSlot(text.numerator, places.numerator, colour);
+    const Piece over = m_pieces.back();
+    addSlot(text.denominator, places.denominator, colour);
+    const Piece under = m_pieces.back();
     m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under),
-                           over.at.x() + InkCentre(numeratorFont, n.caption), middle,
-                           under.at.x() + InkCentre(denominatorFont, d.caption)});
-}
-
-void PaperBoard::keepClearOfPrompt(std::size_t answer, std::size_t fractions)
-{
-    if (answer >= m_pieces.size())
-        return;
-    QRectF ink;
-    for (std::size_t i = answer; i < m_pieces.size(); ++i)
-        ink |= inkBox(m_pieces[i]);
-    // The ink before the answer on the rows it takes: the prompt's, whose glyphs in this face
-    // may reach to the answer's Left ("χ = -１６ のとき ・・・").
-    qreal before = -1;
-    for (std::size_t i = 0; i < answer; ++i) {
-        const QRectF other = inkBox(m_pieces[i]);
-        if (other.left() < ink.left() && other.top() < ink.bottom() && other.bottom() > ink.top())
-            before = std::max(before, other.right());
-    }
-    if (before < 0)
-        return;
-    // It moves right, as far as the board's right part leaves it room.
-    const qreal shift =
-        ClearanceShift(before, ink.left(), AnswerGap * m_pieces[answer].font.pixelSize(),
-                       std::floor(AnswerRight - ink.right()));
-    for (std::size_t i = answer; i < m_pieces.size(); ++i)
-        m_pieces[i].at.rx() += shift;
-    for (std::size_t i = fractions; i < m_fractions.size(); ++i) {
-        m_fractions[i].numerator.translate(shift, 0);
-        m_fractions[i].bar.translate(shift, 0);
-        m_fractions[i].denominator.translate(shift, 0);
-        m_fractions[i].numeratorCentre += shift;
-        m_fractions[i].barCentre += shift;
-        m_fractions[i].denominatorCentre += shift;
-    }
+                           over.at.x() + InkCentre(over.font, over.text), line.x() + bar.middle,
+                           under.at.x() + InkCentre(under.font, under.text)});
 }
 
 QRectF PaperBoard::inkBox(const Piece &piece) const

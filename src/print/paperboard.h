@@ -49,11 +49,8 @@ private:
         qreal stretch = 1;
         qreal middle = 0; // of the ink, from at
     };
-    void addSlot(const BoardPicture &picture, Slot slot, QColor colour);
-    void addFraction(const BoardPicture &picture, Slot line, Slot numerator, Slot denominator,
-                     QColor colour);
-    // Moves the answer, the pieces and fractions from these on, right of the ink before it.
-    void keepClearOfPrompt(std::size_t answer, std::size_t fractions);
+    void addSlot(const SlotText &text, const SlotPlace &place, QColor colour);
+    void addFraction(const FractionText &text, const FractionPlaces &places, QColor colour);
     QRectF inkBox(const Piece &piece) const;
 
     std::vector<Piece> m_pieces;

@@ -1,11 +1,14 @@
-// The rules by which the board's captions stand, one set for the screen and for paper: the
-// board's size, the numerator's box, where a fraction's bar and its sign stand, and how far an
-// answer keeps clear of the prompt's ink.
+// The board's layout, one for the screen and for paper: from what the drill wrote into the board's
+// slots, the face and a scale, where every caption, fraction bar, sign and part stands, the answer
+// clear of the prompt's ink; the board's size and the numerator's box; and the few rules the
+// screen's labels draw their bar and parts by.
 #pragma once
 
 #include "core/fractionbar.h"
 
 #include <QFont>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -17,62 +20,128 @@
 inline constexpr QSizeF BoardSize{1073, 385};
 // The width of a numerator's box on the board: its ink stands in the middle of it.
 inline constexpr qreal NumeratorBox = 161;
+// The box a numerator keeps, on the board at 1x.
+inline constexpr QSize NumeratorSize{int(NumeratorBox), 97};
 // How far an answer keeps from the prompt's ink, in ems of the answer: far more than the prompt's
 // dots stand apart, so that it does not read as the next of them.
 inline constexpr qreal AnswerGap = 0.5;
 
-// How the medium a board is drawn on stands a fraction's parts.
+// What the medium a board is drawn on does otherwise. Both stand every fraction's parts on the
+// same centres.
 enum class Medium {
-    // The screen keeps the numerator in its box and the denominator at its Left where the two
-    // stand within a few pixels of each other, and a fraction right of the characters before it.
+    // The screen's labels draw from whole pixels: a fraction's sign a whole pixel's advance before
+    // its bar, a part on its bar from the pixel nearest its centre.
     Screen,
-    // Paper stands both parts on the bar, midway between where the board puts them, and widens
-    // the bar over a part wider than it.
+    // Paper draws at the exact advances and centres, and widens the bar, about its middle, over a
+    // part wider than it; the fraction then stands as much further right as the bar grows at its
+    // left, where its sign would otherwise run into the characters before it.
     Paper,
 };
 
-// Where a stacked fraction stands, in the pixels that its parts' ink centres were given in.
-struct FractionPlace {
-    qreal bar = 0; // the middle of the bar's ink, before any widening
-    // The middle on which numerator and denominator are drawn; none: each stays where the board
-    // puts it.
-    std::optional<qreal> parts;
-};
-
-// Places a fraction whose numerator's ink is centred at numerator and whose denominator's ink is
-// centred at denominator; on the screen, the bar stands no further left than least.
-FractionPlace PlaceFraction(Medium medium, qreal numerator, qreal denominator, qreal least = 0);
-
 // Where the part of a caption that moves with its bar at index bar begins: at the fraction's
 // sign, a minus before the bar, if it has one.
-qsizetype SignStart(const QString &caption, qsizetype bar);
-
-// The least centre, from the caption's left, at which the last bar of a caption and its sign
-// stand no nearer the characters before them than the caption running on would put them; 0 for
-// a caption with no bar.
-qreal LeastBarCentre(const QFont &font, const QString &caption);
+qsizetype signStart(const QString &caption, qsizetype bar);
 
 // Where the bar's glyph is drawn from for its ink to be centred at centre.
-qreal BarLeft(const QFont &font, qreal centre);
+qreal barLeft(const QFont &font, qreal centre);
 
 // Where the sign before the bar at index bar, drawn from barLeft, begins: the screen takes its
 // advance in whole pixels, paper as it is.
-qreal SignLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
+qreal signLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
                qreal barLeft);
 
-// How much paper widens a bar whose ink is barWidth wide, about its middle, for it to reach a
-// little past the wider of its parts, widest: 1 where it does already.
-qreal BarStretch(qreal barWidth, qreal widest, int pixelSize);
-
-// How far an answer whose ink begins at inkLeft moves right to keep gap clear of the ink before
-// it, which ends at before: in whole pixels, no further than room.
-qreal ClearanceShift(qreal before, qreal inkLeft, qreal gap, qreal room);
-
-// The box of a caption as a board's label draws it: its advance, reaching to the end of a bar
-// whose ink is centred at barCentre or of a caption whose ink is centred at inkCentre, both from
-// the label's left. Measured once for each font, caption and centres, and kept.
-QSize CaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
-                  std::optional<qreal> inkCentre);
-
 // Where a caption whose ink is centred at centre is drawn from.
-qreal InkLeft(const QFont &font, const QString &caption, qreal centre);
+qreal inkLeft(const QFont &font, const QString &caption, qreal centre);
+
+// What the drill wrote into one of the board's slots.
+struct SlotText {
+    QString caption;
+    qreal left = 0; // board pixels at 1x
+    qreal top = 0;
+    bool visible = true;
+    qreal fontPt = 0;
+    // The box the slot keeps, in board pixels at 1x; empty: it takes its caption's size.
+    QSize box;
+    bool operator==(const SlotText &) const = default;
+    // Whether any of its caption shows.
+    bool shows() const { return visible && !caption.trimmed().isEmpty(); }
+};
+
+// A line that may end in a fraction's bar, and the fraction's numerator and denominator.
+struct FractionText {
+    SlotText line;
+    SlotText numerator; // its caption centred in its box
+    SlotText denominator;
+    bool operator==(const FractionText &) const = default;
+};
+
+// A board's slots: the formula and the answer, each a line with its fraction, the prompt, the
+// words after the formula and the question number.
+struct BoardText {
+    FractionText formula;
+    FractionText answer;
+    SlotText prompt;
+    SlotText words;
+    SlotText number;
+    bool operator==(const BoardText &) const = default;
+};
+
+// What a board is laid out for: the medium, the face (its family and style; the sizes are the
+// slots'), the scale of the board's pixels, and how far right, at that scale, the answer may
+// reach: the width of the area the screen's labels stand in, the right of paper's answer box.
+struct BoardMedium {
+    Medium medium = Medium::Screen;
+    QFont face;
+    qreal scale = 1;
+    int width = int(BoardSize.width());
+    bool operator==(const BoardMedium &) const = default;
+};
+
+// Where a slot's caption stands, in pixels of the scale from the board's top left.
+struct SlotPlace {
+    QRect box;  // where its label stands, and its size
+    QFont font; // its caption's, at the scale
+    // The middle of the bar's ink, from the box's left, for a line whose fraction stands on it;
+    // none: the caption is drawn as it runs.
+    std::optional<qreal> barCentre;
+    // The middle of the caption's ink, from the box's left, for a numerator or denominator that
+    // stands on its bar; none: where the box puts it.
+    std::optional<qreal> inkCentre;
+    // Where the caption is drawn from, from the box's left: where its ink stands on its centre,
+    // or in the middle of a box that centres it.
+    qreal captionLeft = 0;
+    // On paper, the box of its ink as drawn.
+    QRectF ink;
+};
+
+// The bar of a line whose fraction stands on it, in pixels from the line's left.
+struct BarPlace {
+    qsizetype sign = 0;  // the index in the caption of the part that moves with the bar
+    qsizetype bar = 0;   // of the bar itself
+    qreal signLeft = 0;  // where that part is drawn from
+    qreal barLeft = 0;   // where the bar's glyph is drawn from, before any widening
+    qreal middle = 0;    // the middle of the bar's ink
+    qreal stretch = 1;   // how much it is widened about its middle
+    qreal afterLeft = 0; // where what follows the bar is drawn from
+};
+
+struct FractionPlaces {
+    SlotPlace line;
+    SlotPlace numerator;
+    SlotPlace denominator;
+    std::optional<BarPlace> bar; // none: the line's caption runs on unbroken
+};
+
+// The positioned pieces of a whole board.
+struct BoardPlaces {
+    FractionPlaces formula;
+    FractionPlaces answer; // moved right by answerShift
+    SlotPlace prompt;
+    SlotPlace words;
+    SlotPlace number;
+    int answerShift = 0; // how far the answer stands right of its Left, to keep clear of the prompt
+};
+
+// Lays a board out: every slot's box, each fraction's bar and parts on one centre, and the
+// answer clear of the prompt's ink. Measured once for each board and medium, and kept.
+BoardPlaces layOutBoard(const BoardText &text, const BoardMedium &medium);

@@ -6,7 +6,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -86,12 +85,12 @@ QFont BoardLabel::captionFont() const
         else if (c >= u'0' && c <= u'9')
             c = digit;
     }
-    const auto same = [&](const Fit &fit) {
-        return fit.widest == widest && fit.room == room && fit.font == f;
-    };
-    if (!bringForward(m_fits, same))
-        keepInFront(m_fits, Fit{f, widest, room, fitted(f, widest, room)}, KeptFits);
-    return m_fits.front().fitted;
+    FitKey key{f.key(), widest, room};
+    if (const QFont *found = m_fits.object(key))
+        return *found;
+    const QFont fit = fitted(f, widest, room);
+    m_fits.insert(std::move(key), new QFont(fit));
+    return fit;
 }
 
 QChar BoardLabel::widestDigit(const QFontMetrics &metrics, QChar zero)
@@ -131,7 +130,7 @@ QFont BoardLabel::fitted(QFont f, const QString &caption, int room)
 
 qreal BoardLabel::inkLeft() const
 {
-    return InkLeft(font(), text(), *m_inkCentre);
+    return ::inkLeft(font(), text(), *m_inkCentre);
 }
 
 qsizetype BoardLabel::barIndex() const
@@ -141,27 +140,17 @@ qsizetype BoardLabel::barIndex() const
 
 qreal BoardLabel::barLeft() const
 {
-    return BarLeft(font(), *m_barCentre);
-}
-
-qreal BoardLabel::leastBarCentre() const
-{
-    return LeastBarCentre(font(), text());
+    return ::barLeft(font(), *m_barCentre);
 }
 
 qsizetype BoardLabel::movedStart() const
 {
-    return SignStart(text(), barIndex());
+    return signStart(text(), barIndex());
 }
 
 qreal BoardLabel::movedLeft() const
 {
-    return SignLeft(Medium::Screen, font(), text(), barIndex(), barLeft());
-}
-
-QSize BoardLabel::captionSize() const
-{
-    return CaptionSize(font(), text(), m_barCentre, m_inkCentre);
+    return signLeft(Medium::Screen, font(), text(), barIndex(), barLeft());
 }
 
 void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const

@@ -2,6 +2,7 @@
 // fraction stacked over it.
 #pragma once
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -18,9 +19,6 @@ public:
     // drawn as it runs. The characters before the bar keep their places.
     void setBarCentre(std::optional<qreal> centre);
     std::optional<qreal> barCentre() const { return m_barCentre; }
-    // The least centre, in the label's pixels, at which the bar and its sign stand no nearer the
-    // characters before them than the caption running on would put them.
-    qreal leastBarCentre() const;
     // Where the middle of the caption's ink is to stand, in the label's pixels, for a numerator or
     // a denominator centred on its bar; none: where the label's alignment puts it.
     void setInkCentre(std::optional<qreal> centre);
@@ -31,10 +29,6 @@ public:
     void setFitsBox(bool fits);
     // The font the caption is drawn in.
     QFont captionFont() const;
-
-    // The box of the caption as drawn: its advance, reaching to the end of a placed bar or of a
-    // caption moved to its ink centre.
-    QSize captionSize() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,16 +62,21 @@ private:
     std::optional<qreal> m_barCentre;
     std::optional<qreal> m_inkCentre;
     bool m_fitsBox = false;
-    // The fits found, one for each length of the numbers a drill has shown, the one used last
-    // first: the fonts drawn in are kept, with what they hold of the face.
-    struct Fit {
-        QFont font;
+    // The fits found, one for each length of the numbers a drill has shown, by the whole font, the
+    // caption with its digits made the widest and the room: the fonts drawn in are kept, with what
+    // they hold of the face.
+    struct FitKey {
+        QString font;
         QString widest;
         int room = 0;
-        QFont fitted;
+        bool operator==(const FitKey &) const = default;
+        friend size_t qHash(const FitKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.font, key.widest, key.room);
+        }
     };
-    static constexpr std::size_t KeptFits = 8;
-    mutable std::vector<Fit> m_fits;
+    static constexpr qsizetype KeptFits = 8;
+    mutable QCache<FitKey, QFont> m_fits{KeptFits};
 
     struct Rendering {
         QImage image;

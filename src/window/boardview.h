@@ -4,7 +4,6 @@
 #include "core/board.h"
 
 #include <QObject>
-#include <QPoint>
 
 #include <array>
 
@@ -26,22 +25,12 @@ public:
 
 private:
     void showSlot(Slot slot);
-    // Stands the bar that ends a line under the fraction stacked over it.
-    void placeBar(Slot line, Slot numerator, Slot denominator);
-    // A label's Left at the zoom, in the area's pixels.
-    int leftOf(Slot slot) const;
-    // Where the drill stands a label, in the area's pixels: its Left and Top at the zoom, and the
-    // answer moved right by m_answerShift.
-    QPoint placeOf(Slot slot) const;
-    // How far the answer must stand right of its Left to keep clear of the prompt's ink.
-    int answerShift() const;
-    // Moves the answer, its bar with it, where the prompt's ink would reach it.
-    void keepAnswerClear();
+    // Stands every label where the board's layout puts it.
+    void layOut();
 
     const Board &m_board;
     QWidget *m_frame;
     QWidget *m_area;
     std::array<BoardLabel *, SlotCount> m_slots{};
     double m_scale = 1;
-    int m_answerShift = 0;
 };
