@@ -46,7 +46,7 @@ Launch launchOnce(Screen &screen, const std::string &program, const Environment 
 
 QRect boardBox()
 {
-    for (const ControlRow &row : WindowControls())
+    for (const ControlRow &row : windowControls())
         if (row.name == u"Picture1")
             return row.place;
     return {};

@@ -1,4 +1,4 @@
-// Fuzzing the end value of a drill run: LastQuestion(TextValue(text)) is never negative, counts
+// Fuzzing the end value of a drill run: lastQuestion(TextValue(text)) is never negative, counts
 // the whole part of an end value of at least 1, and leaves room to number one question more.
 #include "check.h"
 #include "core/number.h"
@@ -12,7 +12,7 @@ namespace {
 
 void endRules(double n, QStringView text)
 {
-    const int64_t last = LastQuestion(n);
+    const int64_t last = lastQuestion(n);
     FUZZ_CHECK(last >= 0, text, n);
     // The run raises QuestionNo once past its last question.
     FUZZ_CHECK(last < std::numeric_limits<int64_t>::max(), text, n);
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         endRules(a, u"(bytes)");
         endRules(b, u"(bytes)");
         if (a <= b)
-            FUZZ_CHECK(LastQuestion(a) <= LastQuestion(b), u"(bytes)", a);
+            FUZZ_CHECK(lastQuestion(a) <= lastQuestion(b), u"(bytes)", a);
     }
     return 0;
 }

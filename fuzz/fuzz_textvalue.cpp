@@ -109,7 +109,7 @@ void roundTrips(const uint8_t *data, std::size_t size)
     const QString w32 = WideText(i32);
     FUZZ_CHECK(onlyWideNumberCharacters(w32), w32, i32);
     FUZZ_CHECK(TextValue(w32) == double(i32), w32, i32);
-    FUZZ_CHECK(WideDigits(int64_t(i32)) == w32, w32, i32);
+    FUZZ_CHECK(wideDigits(int64_t(i32)) == w32, w32, i32);
 
     // Seven significant digits for a single, fifteen for a double, each rounded once.
     floatRoundTrip(f, 1e-4f, 1e7f, 6e-7);

@@ -83,7 +83,7 @@ template <> inline char *QTest::toString(const Number &n)
 {
     static constexpr const char *Kinds[] = {"int16", "int32", "float", "double"};
     const QByteArray text =
-        QByteArray(Kinds[n.index()]) + ' ' + QByteArray::number(ToDouble(n), 'g', 17);
+        QByteArray(Kinds[n.index()]) + ' ' + QByteArray::number(toDouble(n), 'g', 17);
     return qstrdup(text.constData());
 }
 
@@ -256,11 +256,11 @@ inline void CompareYAnswer(const Rig &rig, const QString &cell, bool negative)
     const QStringList parts = cell.split(u'/');
     if (parts.size() == 1) {
         CompareAnswerSlots(rig, (negative ? QStringLiteral(" ｙ = -") : QStringLiteral(" ｙ = ")) +
-                                    WideDigits(parts[0].toInt()));
+                                    wideDigits(parts[0].toInt()));
         return;
     }
     CompareAnswerSlots(rig, negative ? QStringLiteral(" ｙ = -－") : QStringLiteral(" ｙ = －"),
-                       {WideDigits(parts[0].toInt()), WideDigits(parts[1].toInt())},
+                       {wideDigits(parts[0].toInt()), wideDigits(parts[1].toInt())},
                        negative ? 885.0f : 835.0f, negative ? 930.0f : 880.0f);
 }
 

@@ -91,7 +91,7 @@ void TestAnnouncer::eachStepIsHeardOnce()
     rig.controls.option = option;
     rig.controls.combo2 = u"2"_s;
     rig.controls.check1 = 1;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     // Each step is read as the drill waits after it, on the event loop's next turn.
     while (!rig.drill.runs.idle()) {
         QTest::qWait(1);
@@ -137,7 +137,7 @@ void TestAnnouncer::fastPaceHearsTheLatestBoard()
     rig.controls.combo1 = u"0.001"_s;
     rig.controls.combo2 = u"3"_s;
     rig.controls.check1 = 1;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     // The event loop turns between the steps, and would read each step before the next one
     // unless the announcer held it back.
     while (!rig.drill.runs.idle()) {
@@ -158,7 +158,7 @@ void TestAnnouncer::quietWithoutAssistiveTechnology()
     rig.draws.assign({0.0f, 0.99f, 0.3999999f});
     rig.controls.combo2 = u"1"_s;
     rig.controls.check1 = 1;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     for (int step = 0; step < 2; ++step) {
         QTest::qWait(1);
         rig.clock.advance(1000);

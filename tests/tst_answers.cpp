@@ -66,7 +66,7 @@ void TestAnswers::directYInLowestTerms()
     drill.board.show(Slot::Label4_2);
     drill.board.setCaption(Slot::Label4_1, u"７"_s);
     drill.board.setCaption(Slot::Label4_2, u"８"_s);
-    DirectYAnswer(drill);
+    directYAnswer(drill);
 
     const bool negative = (negativeX != (fracNum < 0)) && m != 0;
     CompareYAnswer(rig, cell, negative);

@@ -74,7 +74,7 @@ void TestAskConstantDirect::question()
                                             u"比例定数は ・・・"_s, u"比例定数は ・・・"_s}));
     QCOMPARE(rig.lineAtWait.first(), line);
     QCOMPARE(rig.caption(Slot::Label2_0), line);
-    QCOMPARE(ToDouble(rig.drill.ConstantA), constant);
+    QCOMPARE(toDouble(rig.drill.ConstantA), constant);
     QCOMPARE(rig.caption(Slot::Label4_0), answer);
 
     const bool fraction = !lefts.isEmpty();

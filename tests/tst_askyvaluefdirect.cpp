@@ -1,6 +1,6 @@
 // 比例 / ｙの値f with scripted draws: the formula drawn at the first question of a run and kept
 // after it, an x that never repeats the previous magnitude, and its answers (every lowest-terms
-// answer of DirectYAnswer is in tst_answers).
+// answer of directYAnswer() is in tst_answers).
 #include "questions/questions.h"
 #include "rig.h"
 #include "run/drillrun.h"
@@ -173,7 +173,7 @@ void TestAskYValueFDirect::firstQuestion()
 
     CompareDirectYFormula(rig, constant, fracNum, lefts, denominator);
     QVERIFY(std::holds_alternative<float>(rig.drill.ValueX));
-    QCOMPARE(ToDouble(rig.drill.ValueX), double(x));
+    QCOMPARE(toDouble(rig.drill.ValueX), double(x));
     QCOMPARE(rig.drill.LastValueX, int16_t(x));
     QCOMPARE(rig.drill.QuestionNo, int64_t(1));
 
@@ -251,19 +251,19 @@ void TestAskYValueFDirect::runKeepsItsFormulaAndTheNextDrawsAnew()
     rig.controls.option = 9;
     rig.controls.combo2 = u"3"_s;
     rig.controls.check1 = 1;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QVERIFY(rig.drill.runs.idle());
     QCOMPARE(rig.lineAtWait, QStringList(12, u"ｙ = ２χ"_s));
     QCOMPARE(rig.promptAtWait.mid(0, 4), promptSteps(u"χ = ２ のとき ・"_s));
     QCOMPARE(rig.promptAtWait.mid(4, 4), promptSteps(u"χ = -３ のとき ・"_s));
     QCOMPARE(rig.promptAtWait.mid(8, 4), promptSteps(u"χ = ０ のとき ・"_s));
-    QCOMPARE(ToDouble(rig.drill.ConstantA), 2.0);
+    QCOMPARE(toDouble(rig.drill.ConstantA), 2.0);
     QCOMPARE(rig.caption(Slot::Label4_0), u" ｙ = ０"_s);
     QCOMPARE(rig.drill.LastValueX, int16_t(0));
 
     rig.controls.combo2 = u"2"_s;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QCOMPARE(rig.scriptTrouble(), QString());
     QCOMPARE(rig.lineAtWait.mid(12), QStringList(8, u"ｙ = -－χ"_s));
@@ -286,7 +286,7 @@ void TestAskYValueFDirect::lastValueXIsWrittenAtTheVeryEnd()
     rig.drill.runs.push(AskYValueFDirect(rig.drill));
     rig.clock.advance(3000); // three waits done; the last has begun
     QCOMPARE(rig.waits.size(), std::size_t(4));
-    QCOMPARE(ToDouble(rig.drill.ValueX), -5.0);
+    QCOMPARE(toDouble(rig.drill.ValueX), -5.0);
     QCOMPARE(rig.drill.LastValueX, int16_t(3));
     rig.clock.runUntilIdle();
     QCOMPARE(rig.drill.LastValueX, int16_t(-5));
@@ -324,7 +324,7 @@ void TestAskYValueFDirect::seededRunsNeverRepeatTheMagnitude()
     std::set<int> seen;
     for (int run = 0; run < runs; ++run) {
         const qsizetype before = rig.lineAtWait.size();
-        rig.drill.runs.push(DrillRun(rig.drill));
+        rig.drill.runs.push(drillRun(rig.drill));
         rig.clock.runUntilIdle();
         QVERIFY(rig.drill.runs.idle());
         // One formula for the whole run.

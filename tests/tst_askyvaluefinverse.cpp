@@ -139,7 +139,7 @@ void TestAskYValueFInverse::firstQuestion()
     QFETCH(float, fractionLeft);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     Board &b = rig.drill.board;
     // What a previous question may have left.
     b.setCaption(Slot::Label2_0, u"ｙ = ５χ"_s);
@@ -205,7 +205,7 @@ void TestAskYValueFInverse::laterQuestionsKeepTheFormula()
     QFETCH(qint64, questionNo);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     formulaOfMinusNine(rig);
     rig.drill.QuestionNo = questionNo;
     rig.drill.LastValueX = 6;
@@ -248,7 +248,7 @@ void TestAskYValueFInverse::redrawEndsWhateverTheDraws()
     QFETCH(int, x);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     rig.stickAt(draw);
     rig.drill.LastValueX = int16_t(last);
     rig.drill.QuestionNo = 1;
@@ -264,7 +264,7 @@ void TestAskYValueFInverse::redrawEndsWhateverTheDraws()
 void TestAskYValueFInverse::runsKeepOneFormulaAndCarryTheLastX()
 {
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     rig.controls.option = 10;
     rig.controls.combo2 = u"4"_s;
     rig.controls.check1 = 1;
@@ -276,7 +276,7 @@ void TestAskYValueFInverse::runsKeepOneFormulaAndCarryTheLastX()
         0.0f, 0.2f, 0.1f,             // 1 again, then x = -2
         L,    0.0f, 0.2f, 0.4f, 0.5f, // next run: a = -12 (row 6); 2 again, then x = 3
     };
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QVERIFY(rig.drill.runs.idle());
 
@@ -295,7 +295,7 @@ void TestAskYValueFInverse::runsKeepOneFormulaAndCarryTheLastX()
     // The next run draws a new formula, and its first x still avoids the magnitude 2.
     rig.controls.combo2 = u"1"_s;
     rig.trace.clear();
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QCOMPARE(rig.scriptTrouble(), QString());
     QCOMPARE(rig.trace, QuestionTrace);
@@ -311,7 +311,7 @@ void TestAskYValueFInverse::runsKeepOneFormulaAndCarryTheLastX()
 void TestAskYValueFInverse::neverRepeatsTheLastMagnitudeOverManySeededRuns()
 {
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     SeededRandom random(977);
     rig.fallback = [&random] { return random(); };
     rig.controls.check1 = 1;

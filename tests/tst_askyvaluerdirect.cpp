@@ -1,6 +1,6 @@
 // 比例 / ｙの値R with scripted draws: one row per branch, the answer read back after the reveal,
 // and many seeded questions checked against their arithmetic (every lowest-terms answer of
-// DirectYAnswer is in tst_answers).
+// directYAnswer() is in tst_answers).
 #include "questions/questions.h"
 #include "rig.h"
 
@@ -151,7 +151,7 @@ void TestAskYValueRDirect::question()
 
     CompareDirectYFormula(rig, constant, fracNum, lefts, denominator);
     QVERIFY(std::holds_alternative<float>(rig.drill.ValueX));
-    QCOMPARE(ToDouble(rig.drill.ValueX), x);
+    QCOMPARE(toDouble(rig.drill.ValueX), x);
     QCOMPARE(rig.drill.LastValueX, int16_t(-3));
     QCOMPARE(rig.drill.QuestionNo, int64_t(4));
 

@@ -140,7 +140,7 @@ void TestAskYValueRInverse::question()
     QFETCH(float, fractionLeft);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     staleBoard(rig);
     rig.drill.LastValueX = -7;
     rig.drill.QuestionNo = 3;
@@ -191,7 +191,7 @@ void TestAskYValueRInverse::answerReadsQuestionBack()
     // A run started during the reveal leaves its own question in the fields; the answer is
     // taken from them, whatever kind of number they hold.
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     rig.draws = {LargestDraw, 0.4f, 0.4f, 0.0f}; // a = 12, x = -3
     rig.controls.check1 = 1;
     rig.drill.runs.push(AskYValueRInverse(rig.drill));
@@ -213,7 +213,7 @@ void TestAskYValueRInverse::controlsAreReadAtEachStep()
     // The sound at each cue, the pace at each wait and the answer switch once, after the
     // third wait.
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     rig.draws = {0.0f, 0.5f, 0.4f, 0.5f}; // a = 2, x = 3
     rig.controls.combo1 = u"0.5"_s;
     rig.drill.runs.push(AskYValueRInverse(rig.drill));
@@ -237,7 +237,7 @@ void TestAskYValueRInverse::controlsAreReadAtEachStep()
 void TestAskYValueRInverse::answersAreRightOverManySeededQuestions()
 {
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     SeededRandom random(20240611);
     rig.fallback = [&random] { return random(); };
     rig.controls.check1 = 1;

@@ -30,7 +30,7 @@ struct Centres {
 // The middle of a label's caption's ink, drawn where the label draws it.
 qreal captionCentre(const BoardLabel *label, bool centredInBox)
 {
-    const qreal ink = InkCentre(label->font(), label->text());
+    const qreal ink = inkCentreOf(label->font(), label->text());
     qreal left = 0;
     if (const auto centre = label->inkCentre())
         left = std::round(*centre - ink);
@@ -48,7 +48,7 @@ std::optional<Centres> screenFraction(const BoardView &view, Slot line, Slot num
         return std::nullopt;
     return Centres{captionCentre(view.label(numerator), true),
                    bar->x() + barLeft(bar->font(), *bar->barCentre()) +
-                       InkCentre(bar->font(), QString(FractionBar)),
+                       inkCentreOf(bar->font(), QString(FractionBar)),
                    captionCentre(view.label(denominator), false)};
 }
 
@@ -123,7 +123,7 @@ void TestBoardLayout::fractionsStandAlikeOnScreenAndPaper()
     frame.resize(BoardSize.toSize());
     Board board;
     BoardView view(board, &frame);
-    for (const BoardPicture &picture : SheetQuestions(option, 20, uint32_t(seed))) {
+    for (const BoardPicture &picture : sheetQuestions(option, 20, uint32_t(seed))) {
         for (int i = 0; i < SlotCount; ++i) {
             const SlotState &s = picture[std::size_t(i)];
             board.setFontPt(Slot(i), s.fontPt);
@@ -167,7 +167,7 @@ void TestBoardLayout::fractionsStandAlikeOnScreenAndPaper()
             // At 1x the screen's line is drawn in paper's font.
             const QFont &barFont = view.label(lines[k])->font();
             const qreal grown =
-                (on.bar.width() - InkBox(barFont, QString(FractionBar)).width()) / 2;
+                (on.bar.width() - inkBoxOf(barFont, QString(FractionBar)).width()) / 2;
             const QString unlike = unlikeScreen(
                 caption, c, {on.numeratorCentre, on.barCentre, on.denominatorCentre}, grown);
             QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
@@ -190,15 +190,15 @@ void TestBoardLayout::measuresFollowTheWholeFont()
 {
     QFETCH(int, stretch);
     QFETCH(QString, caption);
-    const QFont wide = Face(96);
+    const QFont wide = boardFace(96);
     QFont narrow = wide;
     narrow.setStretch(stretch);
     // The wide font measured first, so that a measure kept for its size and text alone would be
     // handed to the narrow one.
-    const qreal wideCentre = InkCentre(wide, caption);
-    const QRectF wideBox = InkBox(wide, caption);
-    const qreal narrowCentre = InkCentre(narrow, caption);
-    const QRectF narrowBox = InkBox(narrow, caption);
+    const qreal wideCentre = inkCentreOf(wide, caption);
+    const QRectF wideBox = inkBoxOf(wide, caption);
+    const qreal narrowCentre = inkCentreOf(narrow, caption);
+    const QRectF narrowBox = inkBoxOf(narrow, caption);
     const qreal scale = stretch / 100.0;
     // Narrowed about the pen's start, within a pixel or two of hinting.
     QVERIFY2(std::abs(narrowCentre - wideCentre * scale) <= 2,
@@ -206,8 +206,8 @@ void TestBoardLayout::measuresFollowTheWholeFont()
     QVERIFY2(std::abs(narrowBox.width() - wideBox.width() * scale) <= 3,
              qPrintable(u"%1 against %2"_s.arg(narrowBox.width()).arg(wideBox.width())));
     // Asked again, each keeps its own.
-    QCOMPARE(InkCentre(wide, caption), wideCentre);
-    QCOMPARE(InkCentre(narrow, caption), narrowCentre);
+    QCOMPARE(inkCentreOf(wide, caption), wideCentre);
+    QCOMPARE(inkCentreOf(narrow, caption), narrowCentre);
 }
 
 void TestBoardLayout::layoutFollowsScaleAndFace_data()
@@ -240,8 +240,8 @@ void TestBoardLayout::layoutFollowsScaleAndFace()
         {u"について"_s, 616, 72, true, 60, {}},
         {u"第１０問"_s, 8, 8, true, 36, QSize(169, 57)},
     };
-    const BoardMedium plain{Medium::Screen, Face(0), 1, int(BoardSize.width())};
-    QFont face = Face(0);
+    const BoardMedium plain{Medium::Screen, boardFace(0), 1, int(BoardSize.width())};
+    QFont face = boardFace(0);
     face.setStretch(stretch);
     const BoardMedium variant{Medium::Screen, face, scale, int(BoardSize.width() * scale)};
     // The plain layout first, so that one kept for too little of what it was measured from

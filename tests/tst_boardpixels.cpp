@@ -358,7 +358,7 @@ void TestBoardPixels::questionNumberShowsWhole()
     QFETCH(int, fitted);
     QFETCH(bool, legible);
     Board &board = m_form->drill().board;
-    const QString caption = u"第"_s + WideDigits(number) + u"問"_s;
+    const QString caption = u"第"_s + wideDigits(number) + u"問"_s;
     board.setCaption(Slot::Label9, caption);
     auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
     const QFont drawn = number9->captionFont();
@@ -403,7 +403,7 @@ void TestBoardPixels::numbersOfOneLengthShareOneFont()
     for (const std::vector<qint64> &length : lengths) {
         std::optional<QFont> first;
         for (const qint64 n : length) {
-            board.setCaption(Slot::Label9, u"第"_s + WideDigits(n) + u"問"_s);
+            board.setCaption(Slot::Label9, u"第"_s + wideDigits(n) + u"問"_s);
             const QFont drawn = number9->captionFont();
             QVERIFY2(drawn != number9->font(), qPrintable(QString::number(n)));
             if (!first)
@@ -612,7 +612,7 @@ void TestBoardPixels::captionsDrawAsAPlainLabelDoes()
         plain.setPalette(shown->palette());
         plain.setAutoFillBackground(true);
         plain.setAlignment(shown->alignment());
-        plain.setFitsBox(BoardLabelOf(Slot(slot)).sizing == Sizing::Fixed);
+        plain.setFitsBox(boardLabelOf(Slot(slot)).sizing == Sizing::Fixed);
         plain.resize(shown->size());
         QImage reference(shown->size(), QImage::Format_RGB32);
         plain.render(&reference);

@@ -63,7 +63,7 @@ void TestCueMix::mix()
     std::vector<std::size_t> at(voices.begin(), voices.end());
     // Filled with a value no row expects, so that every sample must be written.
     std::vector<int16_t> mixed(std::size_t(frames), int16_t(12345));
-    MixCues(samples, at, mixed);
+    mixCues(samples, at, mixed);
 
     QCOMPARE(QList<int>(mixed.begin(), mixed.end()), chunk);
     QCOMPARE(QList<int>(at.begin(), at.end()), after);

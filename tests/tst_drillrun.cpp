@@ -21,14 +21,14 @@ struct RunRig : Rig {
                 numbers << drill.board.caption(Slot::Label9);
         });
     }
-    void start() { drill.runs.push(DrillRun(drill)); }
+    void start() { drill.runs.push(drillRun(drill)); }
 };
 
 QStringList numbered(int from, int to)
 {
     QStringList list;
     for (int i = from; i <= to; ++i)
-        list << u"第"_s + WideDigits(int64_t(i)) + u"問"_s;
+        list << u"第"_s + wideDigits(int64_t(i)) + u"問"_s;
     return list;
 }
 
@@ -98,7 +98,7 @@ void TestDrillRun::lastQuestionIsClamped()
 {
     QFETCH(double, endValue);
     QFETCH(qint64, last);
-    QCOMPARE(LastQuestion(endValue), last);
+    QCOMPARE(lastQuestion(endValue), last);
 }
 
 void TestDrillRun::commonAndRowPresets()

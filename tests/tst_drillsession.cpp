@@ -129,7 +129,7 @@ void TestDrillSession::readyToRunAsMade()
     // nothing more for the window or the sheet to do.
     SessionRig made;
     Rig filled;
-    FillInverseTables(filled.drill);
+    fillInverseTables(filled.drill);
     QVERIFY(made.drill.InverseXTable == filled.drill.InverseXTable);
     QVERIFY(made.drill.InverseYTable == filled.drill.InverseYTable);
     QVERIFY(made.drill.InverseXTable != Rig().drill.InverseXTable);

@@ -27,7 +27,7 @@ class TestFace : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // A warm-up that could list nothing must not fix the generic face for the whole session:
-    // the first Face() lists the installed families itself.
+    // the first boardFace() lists the installed families itself.
     void anEmptyListLeavesTheChoiceToTheFirstFace();
     // fontconfig lists each face by each of its names, whichever the locale puts first.
     void everyNameIsListed();
@@ -41,13 +41,13 @@ private Q_SLOTS:
 
 void TestFace::anEmptyListLeavesTheChoiceToTheFirstFace()
 {
-    ChooseFace({});
-    QCOMPARE(Face(12).family(), u"IPAPGothic"_s);
-    QVERIFY(LayoutFaceInstalled());
+    chooseFace({});
+    QCOMPARE(boardFace(12).family(), u"IPAPGothic"_s);
+    QVERIFY(layoutFaceInstalled());
     // And Qt draws in it, not in a face it falls back to (IPAゴシック, under a Japanese locale).
     for (const double pt : {12.0, 36.0, 72.0}) {
         for (const bool bold : {false, true}) {
-            const QString drawn = QFontInfo(Face(pt, bold)).family();
+            const QString drawn = QFontInfo(boardFace(pt, bold)).family();
             QVERIFY2(IPAPGothic.contains(drawn), qPrintable(drawn));
         }
     }
@@ -55,7 +55,7 @@ void TestFace::anEmptyListLeavesTheChoiceToTheFirstFace()
 
 void TestFace::everyNameIsListed()
 {
-    const QStringList installed = InstalledFamilies();
+    const QStringList installed = installedFamilies();
     for (const QString &name :
          {u"IPAPGothic"_s, u"IPA Pゴシック"_s, u"IPAGothic"_s, u"IPAゴシック"_s})
         QVERIFY2(installed.contains(name), qPrintable(name));
@@ -91,9 +91,9 @@ void TestFace::theFaceIsFoundByAnyName()
 {
     QFETCH(QStringList, installed);
     QFETCH(QString, face);
-    ChooseFace(installed);
-    QCOMPARE(Face(12).family(), face);
-    QCOMPARE(LayoutFaceInstalled(), face != u"sans-serif"_s);
+    chooseFace(installed);
+    QCOMPARE(boardFace(12).family(), face);
+    QCOMPARE(layoutFaceInstalled(), face != u"sans-serif"_s);
 }
 
 void TestFace::firstInstalledFaceIsTaken_data()
@@ -117,7 +117,7 @@ void TestFace::firstInstalledFaceIsTaken()
 {
     QFETCH(QStringList, installed);
     QFETCH(QString, face);
-    QCOMPARE(FirstInstalledFace(installed), face);
+    QCOMPARE(firstInstalledFace(installed), face);
 }
 
 QTEST_MAIN(TestFace)

@@ -379,7 +379,7 @@ void TestForm1::startUpState()
 
 void TestForm1::qtsOwnMenusAreJapanese()
 {
-    QVERIFY(SpeakJapanese(*QCoreApplication::instance()));
+    QVERIFY(speakJapanese(*QCoreApplication::instance()));
     auto *combo = m_form->findChild<QComboBox *>(u"Combo2"_s);
     std::unique_ptr<QMenu> menu(combo->lineEdit()->createStandardContextMenu());
     QStringList texts;
@@ -688,7 +688,7 @@ void TestForm1::aDrillAsksItsSheetsQuestions()
         }
     };
     const auto sheetOf = [](const NumberedDrill &d) {
-        return SheetQuestions(d.option, int(d.count), d.sheetNumber);
+        return sheetQuestions(d.option, int(d.count), d.sheetNumber);
     };
     sameBoards(asked[0], sheetOf(*outer), inner ? 1 : 4);
     if (QTest::currentTestFailed())
@@ -741,7 +741,7 @@ void TestForm1::fKindDrillsCarryTheirX()
         const std::optional<NumberedDrill> d = run(then);
         QVERIFY(d);
         QCOMPARE(d->lastValueX, x);
-        const auto sheet = SheetQuestions(d->option, int(d->count), d->sheetNumber, d->lastValueX);
+        const auto sheet = sheetQuestions(d->option, int(d->count), d->sheetNumber, d->lastValueX);
         QCOMPARE(asked.size(), sheet.size());
         for (std::size_t q = 0; q < sheet.size(); ++q)
             for (int i = 0; i < SlotCount; ++i)
@@ -753,7 +753,7 @@ void TestForm1::fKindDrillsCarryTheirX()
                                             .arg(i)
                                             .arg(asked[q][std::size_t(i)].caption,
                                                  sheet[q][std::size_t(i)].caption)));
-        carried = SheetQuestions(d->option, int(d->count), d->sheetNumber) != sheet;
+        carried = sheetQuestions(d->option, int(d->count), d->sheetNumber) != sheet;
     }
     QVERIFY2(carried, "no drill's questions hung on the x before it");
 }
@@ -1069,7 +1069,7 @@ void TestForm1::typedNumbersAreReadAsTyped()
     for (int step = 0; step < 4 * questions; ++step)
         QTest::keyClick(w.form.get(), Qt::Key_PageDown);
     QVERIFY(w.form->drill().runs.idle());
-    QCOMPARE(w.caption("Label9"), u"第"_s + WideDigits(questions) + u"問"_s);
+    QCOMPARE(w.caption("Label9"), u"第"_s + wideDigits(questions) + u"問"_s);
 }
 
 void TestForm1::anUnreadableBoxSaysSo_data()
@@ -1269,7 +1269,7 @@ void TestForm1::captionsWholeAtEveryZoom()
     QFETCH(QSize, window);
     m_form->resize(window);
     const double zoom = m_form->scale();
-    for (const ControlRow &row : WindowControls()) {
+    for (const ControlRow &row : windowControls()) {
         auto *w = m_form->findChild<QWidget *>(row.name.toString());
         const QString name = row.name.toString();
         const QFontMetrics metrics(w->font());

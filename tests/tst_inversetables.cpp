@@ -29,7 +29,7 @@ struct Split {
 
 Split split(const Number &cell)
 {
-    const double v = ToDouble(cell);
+    const double v = toDouble(cell);
     const double whole = std::floor(v);
     return {WideText(whole), WideText(10 * (v - whole))};
 }
@@ -76,7 +76,7 @@ void TestInverseTables::cells()
     QFETCH(Row, y);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     const auto &xs = rig.drill.InverseXTable[std::size_t(row)];
     const auto &ys = rig.drill.InverseYTable[std::size_t(row)];
     for (qsizetype col = 0; col < 7; ++col) {
@@ -107,7 +107,7 @@ void TestInverseTables::cells()
 void TestInverseTables::yTimesXIsTheConstant()
 {
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     for (std::size_t row = 0; row < 7; ++row) {
         const int a = std::get<int16_t>(rig.drill.InverseXTable[row][0]);
         for (std::size_t col = 1; col < 7; ++col) {
@@ -159,7 +159,7 @@ void TestInverseTables::codedCellsSplitIntoTheirDigits()
     QFETCH(QString, denominator);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     const Number &cell = rig.drill.InverseYTable[std::size_t(row)][std::size_t(col)];
     QVERIFY(std::holds_alternative<double>(cell));
     const Split parts = split(cell);
@@ -170,7 +170,7 @@ void TestInverseTables::codedCellsSplitIntoTheirDigits()
 void TestInverseTables::denominatorIsNotExactlyWholeYetPrintsAsADigit()
 {
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     // 6 / 6 is the whole number 1, kept as an integer so that it shows without a fraction.
     QCOMPARE(rig.drill.InverseYTable[2][5], Number(int16_t(1)));
 

@@ -120,7 +120,7 @@ void TestModeTable::eachNameAsksItsKind()
     QCOMPARE(kind->japanese.toString(), japanese);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     SeededRandom random(27);
     rig.fallback = [&] { return random(); };
     rig.controls.option = kind->option;
@@ -148,7 +148,7 @@ void TestModeTable::eachNameAsksItsKind()
             }
         },
         nullptr);
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QCOMPARE(formulas.size(), 40);
     QVERIFY2(seen.size() == 40, qPrintable(errors.mid(0, 4).join(u'\n')));
@@ -235,7 +235,7 @@ void TestModeTable::rowPresets()
     b.setCaption(Slot::Label3, u"前の問題"_s);
     rig.controls.option = option;
     rig.controls.combo2 = u"0"_s; // presets only
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     QVERIFY(rig.drill.runs.idle());
     QCOMPARE(presetsOf(b), expected);
     QVERIFY(!rig.drewTooOften); // no question, no draw
@@ -280,7 +280,7 @@ void TestModeTable::coinChoosesSide()
             seen << rig.drill.board.top(Slot::Label2_2) << rig.drill.board.top(Slot::Label4_2);
         return 0.3f;
     };
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     QCOMPARE(numberAtCoin, u"第１問"_s); // the coin comes after the number is written
     QCOMPARE(seen.size(), 4);
     QCOMPARE(seen[2], top22);
@@ -315,17 +315,17 @@ void TestModeTable::mixedQuestionLooksLikeItsSide()
         const auto boardAfter = [&](int kind, bool mixedKind) {
             Rig rig;
             bool tossCoin = false;
-            FillInverseTables(rig.drill);
+            fillInverseTables(rig.drill);
             SeededRandom random(seed);
             rig.fallback = [&] { return std::exchange(tossCoin, false) ? coin : random(); };
             rig.controls.check1 = 1;
             rig.controls.combo2 = u"1"_s;
             rig.controls.option = otherSide;
-            rig.drill.runs.push(DrillRun(rig.drill));
+            rig.drill.runs.push(drillRun(rig.drill));
             rig.clock.runUntilIdle();
             rig.controls.option = kind;
             tossCoin = mixedKind;
-            rig.drill.runs.push(DrillRun(rig.drill));
+            rig.drill.runs.push(drillRun(rig.drill));
             rig.clock.runUntilIdle();
             return boardText(rig.drill.board);
         };

@@ -65,9 +65,9 @@ void TestNumber::wideTextByKind()
 
 void TestNumber::wideTextOfQuestionNumbers()
 {
-    QCOMPARE(WideDigits(int64_t(1)), u"１"_s);
-    QCOMPARE(WideDigits(int64_t(10)), u"１０"_s);
-    QCOMPARE(WideDigits(std::numeric_limits<int64_t>::max()),
+    QCOMPARE(wideDigits(int64_t(1)), u"１"_s);
+    QCOMPARE(wideDigits(int64_t(10)), u"１０"_s);
+    QCOMPARE(wideDigits(std::numeric_limits<int64_t>::max()),
              u"９２２３３７２０３６８５４７７５８０７"_s);
 }
 
@@ -131,7 +131,7 @@ void TestNumber::leadingNumberSaysWhetherThereIsOne()
 {
     QFETCH(QString, text);
     QFETCH(bool, number);
-    const std::optional<double> read = LeadingNumber(text);
+    const std::optional<double> read = leadingNumber(text);
     QCOMPARE(read.has_value(), number);
     QCOMPARE(read.value_or(0.0), TextValue(text));
 }
@@ -153,7 +153,7 @@ void TestNumber::halfWidthNumber()
 {
     QFETCH(QString, text);
     QFETCH(QString, half);
-    QCOMPARE(HalfWidthNumber(text), half);
+    QCOMPARE(toHalfWidth(text), half);
 }
 
 void TestNumber::textValueIgnoresLocale()

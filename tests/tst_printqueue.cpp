@@ -218,7 +218,7 @@ private Q_SLOTS:
         WorksheetSettings settings;
         settings.kind = kindNamed(kind);
         QVERIFY(settings.kind);
-        settings.paper = *PaperOfName(paper);
+        settings.paper = *paperOfName(paper);
         settings.count = count;
         settings.seed = uint32_t(seed);
         PrintJob job;

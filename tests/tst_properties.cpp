@@ -24,7 +24,7 @@ Reading runDrills(int option, uint64_t seed, int runs, int perRun, bool answers,
 {
     Reading reading;
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     rig.drill.LastValueX = lastFX;
     SeededRandom random(seed);
     rig.fallback = [&] { return random(); };
@@ -61,7 +61,7 @@ Reading runDrills(int option, uint64_t seed, int runs, int perRun, bool answers,
         },
         nullptr);
     for (int run = 0; run < runs; ++run) {
-        rig.drill.runs.push(DrillRun(rig.drill));
+        rig.drill.runs.push(drillRun(rig.drill));
         rig.clock.runUntilIdle();
     }
     lastFX = rig.drill.LastValueX;
@@ -179,14 +179,14 @@ void TestProperties::readerRejectsWhatWasNotAsked()
     QFETCH(QString, error);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     SeededRandom random(7);
     rig.fallback = [&] { return random(); };
     rig.controls.option = asked;
     rig.controls.combo2 = u"1"_s;
     rig.controls.check1 = 1;
     rig.controls.check2 = 1;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QVERIFY(rig.drill.runs.idle());
 

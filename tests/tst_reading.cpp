@@ -117,18 +117,18 @@ void TestReading::question()
     QFETCH(QString, answer);
 
     Rig rig;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     rig.draws.assign(draws.begin(), draws.end());
     rig.controls.option = option;
     rig.controls.combo2 = u"1"_s;
     rig.controls.check1 = answers ? 1 : 0;
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     QVERIFY(rig.drill.runs.idle());
     QVERIFY(rig.draws.empty());
     QVERIFY(!rig.drewTooOften);
 
-    const BoardReading read = ReadBoard(rig.drill.board);
+    const BoardReading read = readBoard(rig.drill.board);
     QCOMPARE(read.number, u"第１問"_s);
     QCOMPARE(read.formula, formula);
     QCOMPARE(read.prompt, prompt);
@@ -165,7 +165,7 @@ void TestReading::line()
     QFETCH(QString, numerator);
     QFETCH(QString, denominator);
     QFETCH(QString, read);
-    QCOMPARE(ReadLine(line, numerator, denominator), read);
+    QCOMPARE(readLine(line, numerator, denominator), read);
 }
 
 QTEST_GUILESS_MAIN(TestReading)

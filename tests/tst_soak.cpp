@@ -41,7 +41,7 @@ struct Soak {
 
     Soak()
     {
-        FillInverseTables(rig.drill);
+        fillInverseTables(rig.drill);
         rig.fallback = [this] { return draws(); };
         QObject::connect(&rig.drill.board, &Board::changed, [this](Slot s) {
             if (s == Slot::Label9)
@@ -68,10 +68,10 @@ struct Soak {
             m.formulaKept = false;
         RunModel model;
         model.option = rig.controls.option;
-        model.last = LastQuestion(TextValue(count));
+        model.last = lastQuestion(TextValue(count));
         models.push_back(model);
         deepest = std::max(deepest, int(models.size()));
-        rig.drill.runs.push(DrillRun(rig.drill));
+        rig.drill.runs.push(drillRun(rig.drill));
     }
 
     void questionBegan()
@@ -86,7 +86,7 @@ struct Soak {
         const int64_t expected = m.nestedNo ? *m.nestedNo + 1 : m.lastNo + 1;
         if (no != expected || no > m.last)
             error(u"question number %1, expected %2 of %3"_s.arg(no).arg(expected).arg(m.last));
-        if (rig.caption(Slot::Label9) != u"第"_s + WideDigits(no) + u"問"_s)
+        if (rig.caption(Slot::Label9) != u"第"_s + wideDigits(no) + u"問"_s)
             error(u"Label9 reads %1"_s.arg(rig.caption(Slot::Label9)));
         m.lastNo = no;
         m.nestedNo.reset();
@@ -212,15 +212,15 @@ void TestSoak::quitAtEveryWaitOfEveryKind()
         const int option = kind.option;
         for (int quitAt = 1; quitAt <= 12; ++quitAt) {
             Rig rig;
-            FillInverseTables(rig.drill);
+            fillInverseTables(rig.drill);
             SeededRandom random{uint64_t(quitAt)};
             rig.fallback = [&] { return random(); };
             rig.controls.option = option;
             rig.controls.combo2 = u"3"_s;
             rig.controls.check1 = 1;
-            rig.drill.runs.push(DrillRun(rig.drill));
+            rig.drill.runs.push(drillRun(rig.drill));
             rig.controls.combo2 = u"2"_s;
-            rig.drill.runs.push(DrillRun(rig.drill)); // one nested run too
+            rig.drill.runs.push(drillRun(rig.drill)); // one nested run too
             while (rig.waits.size() < std::size_t(quitAt) && !rig.drill.runs.idle())
                 rig.clock.advance(100);
             QVERIFY(!rig.drill.runs.idle());

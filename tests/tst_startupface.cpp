@@ -22,19 +22,19 @@ private Q_SLOTS:
 // The window's face is the one chosen from what this machine has.
 void TestStartupFace::faceIsTheFirstInstalled()
 {
-    QCOMPARE(Face(12).family(), FirstInstalledFace(InstalledFamilies()));
-    QVERIFY(LayoutFaceInstalled());
+    QCOMPARE(boardFace(12).family(), firstInstalledFace(installedFamilies()));
+    QVERIFY(layoutFaceInstalled());
 }
 
 // The start-up chooses the face from fontconfig's list, before Qt has made its own: the warm-up
-// lists what the first Face() would, and finds a face the layout was made for.
+// lists what the first boardFace() would, and finds a face the layout was made for.
 void TestStartupFace::faceChosenAheadIsQtsChoice()
 {
-    FontconfigWarmUp warmUp(InstalledFamilies);
+    FontconfigWarmUp warmUp(installedFamilies);
     const QStringList ahead = warmUp.wait();
     QVERIFY(!ahead.isEmpty());
-    QCOMPARE(ahead, InstalledFamilies());
-    QVERIFY(FirstInstalledFace(ahead) != u"sans-serif"_s);
+    QCOMPARE(ahead, installedFamilies());
+    QVERIFY(firstInstalledFace(ahead) != u"sans-serif"_s);
 }
 
 void TestStartupFace::faceIsAJapaneseGothic()

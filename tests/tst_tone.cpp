@@ -47,7 +47,7 @@ void TestTone::lengthAndPitch()
     QFETCH(double, hz);
     QFETCH(double, ms);
     QFETCH(int, samples);
-    const std::vector<int16_t> tone = Tone(ToneShape{.rate = rate, .hz = hz, .ms = ms});
+    const std::vector<int16_t> tone = cueTone(ToneShape{.rate = rate, .hz = hz, .ms = ms});
     QCOMPARE(int(tone.size()), samples);
 
     // The pitch from the rising zero crossings, counted over the whole tone.
@@ -64,7 +64,7 @@ void TestTone::lengthAndPitch()
 void TestTone::peakIsTheShapes()
 {
     const ToneShape shape;
-    const std::vector<int16_t> tone = Tone(shape);
+    const std::vector<int16_t> tone = cueTone(shape);
     const double full = shape.peak * 32767;
     const int peak = peakOf(tone, 0, tone.size());
     QVERIFY2(peak <= std::lround(full) && peak >= full * 0.99, qPrintable(QString::number(peak)));
@@ -83,7 +83,7 @@ void TestTone::edgesAreSoft()
 {
     QFETCH(double, edgeMs);
     const ToneShape shape{.edgeMs = edgeMs};
-    const std::vector<int16_t> tone = Tone(shape);
+    const std::vector<int16_t> tone = cueTone(shape);
     const double full = shape.peak * 32767;
     const auto edge = std::size_t(std::lround(edgeMs * shape.rate / 1000));
     const std::size_t n = tone.size();
@@ -113,10 +113,10 @@ void TestTone::edgesAreSoft()
 
 void TestTone::noLengthNoSamples()
 {
-    QVERIFY(Tone(ToneShape{.ms = 0}).empty());
-    QVERIFY(Tone(ToneShape{.rate = 0}).empty());
+    QVERIFY(cueTone(ToneShape{.ms = 0}).empty());
+    QVERIFY(cueTone(ToneShape{.rate = 0}).empty());
     // Edges longer than the tone meet in its middle, from silence to the peak and back.
-    const std::vector<int16_t> tone = Tone(ToneShape{.ms = 10, .edgeMs = 30});
+    const std::vector<int16_t> tone = cueTone(ToneShape{.ms = 10, .edgeMs = 30});
     QCOMPARE(tone.size(), std::size_t(480));
     QVERIFY(std::abs(int(tone.front())) <= 1);
     QVERIFY(peakOf(tone, 0, 48) < peakOf(tone, 200, 280));

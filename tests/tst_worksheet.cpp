@@ -35,7 +35,7 @@ std::vector<BoardPicture> drillBoards(int option, int count, uint64_t seed)
     rig.controls.option = option;
     rig.controls.combo2 = QString::number(count);
     rig.controls.check1 = 1;
-    FillInverseTables(rig.drill);
+    fillInverseTables(rig.drill);
     std::vector<BoardPicture> boards;
     BoardPicture current;
     bool asking = false;
@@ -49,7 +49,7 @@ std::vector<BoardPicture> drillBoards(int option, int count, uint64_t seed)
         for (int i = 0; i < SlotCount; ++i)
             current[std::size_t(i)] = rig.drill.board[Slot(i)];
     });
-    rig.drill.runs.push(DrillRun(rig.drill));
+    rig.drill.runs.push(drillRun(rig.drill));
     rig.clock.runUntilIdle();
     if (!rig.drill.runs.idle())
         return {};
@@ -63,7 +63,7 @@ void compareBoards(const BoardPicture &sheet, const BoardPicture &drill, int que
         const SlotState &a = sheet[std::size_t(i)];
         const SlotState &b = drill[std::size_t(i)];
         const QByteArray where = QByteArray("question ") + QByteArray::number(question + 1) +
-                                 QByteArray(", ") + SlotName(Slot(i)).toLatin1();
+                                 QByteArray(", ") + slotName(Slot(i)).toLatin1();
         QVERIFY2(a.visible == b.visible, where.constData());
         QVERIFY2(a.left == b.left && a.top == b.top && a.fontPt == b.fontPt, where.constData());
         // A hidden slot keeps a caption that no one sees.
@@ -190,7 +190,7 @@ void TestWorksheet::questionsAreTheDrillRunsOfTheSameSeed()
     QCOMPARE(drill.size(), std::size_t(24));
     for (int i = 0; i < 24; ++i) {
         const BoardPicture &q = sheet.questions()[std::size_t(i)];
-        QCOMPARE(q[std::size_t(Slot::Label9)].caption, u"第"_s + WideDigits(i + 1) + u"問"_s);
+        QCOMPARE(q[std::size_t(Slot::Label9)].caption, u"第"_s + wideDigits(i + 1) + u"問"_s);
         // Every question ends with its answer shown.
         QVERIFY(!q[std::size_t(Slot::Label4_0)].caption.trimmed().isEmpty());
         compareBoards(q, drill[std::size_t(i)], i);
@@ -296,7 +296,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data()
     for (const Paper paper : {Paper::A4, Paper::B4, Paper::B5, Paper::A3}) {
         for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
-            QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
+            QTest::addRow("%s, %s", name.constData(), paperName(paper).toLatin1().constData())
                 << name << paper << AnswerSheet::Full;
         }
     }
@@ -305,7 +305,7 @@ void TestWorksheet::pagesKeepInkInsideMarginsAndBoxesAndFractionsOnBars_data()
         for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
             QTest::addRow("%s, %s, the list of answers", name.constData(),
-                          PaperName(paper).toLatin1().constData())
+                          paperName(paper).toLatin1().constData())
                 << name << paper << AnswerSheet::Compact;
         }
     }
@@ -549,7 +549,7 @@ void TestWorksheet::answersStandClearOfTheInkBeforeThemWithinTheirBoards()
             }
             if (before >= 0) {
                 const qreal scale = place.board.width() / PaperBoard::Size.width() * px;
-                const qreal clear = 0.4 * PixelSize(line.fontPt) * scale;
+                const qreal clear = 0.4 * pixelSizeOf(line.fontPt) * scale;
                 const int gap = answer.left() - before - 1;
                 QVERIFY2(gap >= clear, qPrintable(where + u": %1 px from the ink before it, "
                                                           u"not the %2 px of a clear gap"_s.arg(gap)
@@ -578,7 +578,7 @@ void TestWorksheet::questionPagesAreFilledEvenly_data()
                                                                13, 13, 13, 13, 13, 13, 13};
     for (const Paper paper : Papers) {
         for (const int count : {1, 5, 21, 37, 64, 101, MostQuestions}) {
-            QTest::addRow("%s, %d", PaperName(paper).toLatin1().constData(), count)
+            QTest::addRow("%s, %d", paperName(paper).toLatin1().constData(), count)
                 << paper << count << QList<int>{};
         }
     }
@@ -683,7 +683,7 @@ void TestWorksheet::theListOfAnswersReadsInOrderOnFewPages()
     qsizetype at = 0;
     for (int q = 0; q < count; ++q) {
         const BoardPicture &b = sheet.questions()[std::size_t(q)];
-        QString line = WideDigits(q + 1);
+        QString line = wideDigits(q + 1);
         for (const Slot s : {Slot::Label4_0, Slot::Label4_1, Slot::Label4_2}) {
             if (showing(b, s))
                 line += squeezed(b[std::size_t(s)].caption);
@@ -708,7 +708,7 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
             // The board starts its answer box right of the prompt's ink: on A4's board, a
             // prompt of an x value ("χ = -２０ のとき ・・・") leaves it 25 to 30 mm wide.
             const bool narrow = paper == Paper::A4 && name.startsWith("yvalue");
-            QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
+            QTest::addRow("%s, %s", name.constData(), paperName(paper).toLatin1().constData())
                 << name << paper << narrow;
         }
     }
@@ -731,7 +731,7 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     const auto wordsOf = [&](Paper on, std::optional<Worksheet> &sheet) {
         sheet.emplace(
             WorksheetSettings{.kind = kindNamed(kind), .count = 20, .paper = on, .seed = 12});
-        const QString path = dir.filePath(PaperName(on).toString() + u".pdf"_s);
+        const QString path = dir.filePath(paperName(on).toString() + u".pdf"_s);
         std::vector<Word> words;
         if (!writePdf(*sheet, path))
             return words;
@@ -806,7 +806,7 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     const QString out =
         run(tool(u"pdftoppm"_s),
             {u"-r"_s, QString::number(Dpi), u"-gray"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
-             dir.filePath(PaperName(paper).toString() + u".pdf"_s), dir.filePath(u"page"_s)});
+             dir.filePath(paperName(paper).toString() + u".pdf"_s), dir.filePath(u"page"_s)});
     QVERIFY2(!out.startsWith(u"!failed"_s), qPrintable(out));
     const int digits = sheet->pageCount() >= 10 ? 2 : 1;
     const QImage image = QImage(dir.filePath(u"page-%1.pgm"_s.arg(1, digits, 10, QChar(u'0'))))

@@ -182,7 +182,7 @@ void TestWorksheetCommand::theSheetsLimitsAreTheProgramsOwn_data()
     const QString seed = QString::number(MostSeed);
     QStringList papers;
     for (const Paper paper : Papers)
-        papers << PaperName(paper).toString();
+        papers << paperName(paper).toString();
     const QStringList help{u"--help"_s};
     const QStringList sheetHelp{u"--worksheet"_s, u"list"_s, u"-h"_s};
     const QStringList sheet{u"--worksheet"_s, u"formula-direct"_s};

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-void SetUpApplication(QApplication &app)
+void setUpApplication(QApplication &app)
 {
     // One name for the desktop: the desktop entry's, the software centre's id, the window's
     // class on X11 and its app id on Wayland.
@@ -20,6 +20,6 @@ void SetUpApplication(QApplication &app)
     QApplication::setApplicationVersion(u"1.00"_s);
     QGuiApplication::setDesktopFileName(u"jp.luminado.drill"_s);
     QApplication::setStyle(new FaceStyle(QStyleFactory::create(u"Fusion"_s)));
-    SpeakJapanese(app);
-    QApplication::setFont(Face(12));
+    speakJapanese(app);
+    QApplication::setFont(boardFace(12));
 }

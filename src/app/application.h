@@ -5,4 +5,4 @@ class QApplication;
 
 // Names, style, face and Qt's own Japanese strings. The program, its window tests, the
 // accessibility test and the benchmark all call this, so that each sees what a user sees.
-void SetUpApplication(QApplication &app);
+void setUpApplication(QApplication &app);

@@ -90,7 +90,7 @@ bool takesValue(const QCommandLineOption &option)
 
 } // namespace
 
-Arguments ReadArguments(int argc, char *argv[], const QList<QCommandLineOption> &ownOptions)
+Arguments readArguments(int argc, char *argv[], const QList<QCommandLineOption> &ownOptions)
 {
     Arguments read;
     read.own << (argc > 0 ? QString::fromLocal8Bit(argv[0]) : u"luminado"_s);
@@ -121,7 +121,7 @@ Arguments ReadArguments(int argc, char *argv[], const QList<QCommandLineOption> 
     return read;
 }
 
-QString ParseFault(const QCommandLineParser &parser, const QList<QCommandLineOption> &ownOptions,
+QString parseFault(const QCommandLineParser &parser, const QList<QCommandLineOption> &ownOptions,
                    const QStringList &arguments)
 {
     // The arguments read again as the parser reads them, each name kept as it was typed: the

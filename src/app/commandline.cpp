@@ -40,7 +40,7 @@ QString paperChoices()
 {
     QStringList names;
     for (const Paper paper : Papers)
-        names << PaperName(paper).toString();
+        names << paperName(paper).toString();
     return names.join(u'|');
 }
 
@@ -50,7 +50,7 @@ QString paperDescription()
     QStringList ja;
     QStringList en;
     for (const Paper paper : Papers) {
-        const QString name = PaperName(paper).toString();
+        const QString name = paperName(paper).toString();
         ja << (paper == usual ? name + u"（いつも）"_s : name);
         en << (paper == usual ? name + u" (default)"_s : name);
     }
@@ -62,7 +62,7 @@ QString answerChoices()
 {
     QStringList names;
     for (const AnswerSheet sheet : AnswerSheets)
-        names << AnswerSheetName(sheet).toString();
+        names << answerSheetName(sheet).toString();
     return names.join(u'|');
 }
 
@@ -315,10 +315,10 @@ bool asksForWorksheet(const QStringList &args)
 std::optional<QString> unfaithful(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (!SurvivesEncoding(QByteArray(argv[i])))
+        if (!survivesEncoding(QByteArray(argv[i])))
             return say(u"UTF-8 として正しくない名前は、別の名前として読まれるので使えません: "_s,
                        u"not valid UTF-8, so it would be read as another name: "_s) %
-                   ShownName(QByteArray(argv[i]));
+                   shownName(QByteArray(argv[i]));
     }
     return std::nullopt;
 }
@@ -344,18 +344,18 @@ std::optional<int> readWorksheet(int argc, char *argv[], const QList<OptionText>
                                  const Arguments &arguments, CommandLine &line)
 {
     if (const auto why = unfaithful(argc, argv))
-        return Refuse(*why);
+        return refuse(*why);
     const QList<QCommandLineOption> options = optionsFor(table, Use::Worksheet);
     QCommandLineParser parser;
     setUp(parser, options);
     if (!parser.parse(arguments.own))
-        return Refuse(ParseFault(parser, options, arguments.own));
+        return refuse(parseFault(parser, options, arguments.own));
     if (parser.isSet(u"help"_s)) {
-        Print(stdout, worksheetHelp(table));
+        printText(stdout, worksheetHelp(table));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return Refuse(unexpected(parser.positionalArguments()));
+        return refuse(unexpected(parser.positionalArguments()));
     const auto given = [&parser](const QString &name) -> std::optional<QString> {
         if (!parser.isSet(name))
             return std::nullopt;
@@ -378,29 +378,29 @@ std::optional<int> readWindow(int argc, char *argv[], const QList<OptionText> &t
     const QList<QCommandLineOption> options = optionsFor(table, Use::Window);
     // Qt's own options, with their values, are Qt's to read once the window's application is
     // made.
-    const Arguments arguments = ReadArguments(argc, argv, options);
+    const Arguments arguments = readArguments(argc, argv, options);
     QCommandLineParser parser;
     setUp(parser, options);
     if (!parser.parse(arguments.own)) {
-        Print(stderr, u"luminado: "_s % ParseFault(parser, options, arguments.own) % u'\n' %
-                          windowUsage(table) % u'\n');
+        printText(stderr, u"luminado: "_s % parseFault(parser, options, arguments.own) % u'\n' %
+                              windowUsage(table) % u'\n');
         return 1;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        Print(stderr, u"luminado: "_s % unexpected(parser.positionalArguments()) % u'\n' %
-                          windowUsage(table) % u'\n');
+        printText(stderr, u"luminado: "_s % unexpected(parser.positionalArguments()) % u'\n' %
+                              windowUsage(table) % u'\n');
         return 1;
     }
     if (parser.isSet(u"help"_s)) {
-        Print(stdout, help(table));
+        printText(stdout, help(table));
         return 0;
     }
     if (parser.isSet(u"version"_s)) {
-        Print(stdout, u"luminado 1.00\n"_s);
+        printText(stdout, u"luminado 1.00\n"_s);
         return 0;
     }
     if (!graphical(arguments.platformNamed)) {
-        Print(
+        printText(
             stderr,
             say(u"luminado: ウィンドウを開くには、グラフィカルなセッション（X11 か Wayland）が必要です。\n"_s,
                 u"luminado: needs a graphical session (X11 or Wayland) to open its "
@@ -413,12 +413,12 @@ std::optional<int> readWindow(int argc, char *argv[], const QList<OptionText> &t
 
 } // namespace
 
-std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
+std::optional<int> readCommandLine(int argc, char *argv[], CommandLine &line)
 {
     const QList<OptionText> table = optionTable();
     // Read with the worksheet's options, whose values are never taken for Qt's: the sheet
     // opens no window, and Qt's options are passed over.
-    const Arguments sheet = ReadArguments(argc, argv, optionsFor(table, Use::Worksheet));
+    const Arguments sheet = readArguments(argc, argv, optionsFor(table, Use::Worksheet));
     if (asksForWorksheet(sheet.own))
         return readWorksheet(argc, argv, table, sheet, line);
     return readWindow(argc, argv, table, line);

@@ -19,4 +19,4 @@ struct CommandLine {
 // here: 0 after help or the version, 1 after an unknown option, a stray argument, an argument
 // of the worksheet's that is not UTF-8, or no graphical session to open a window in. Texts are in
 // Japanese where the desktop speaks Japanese.
-std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line);
+std::optional<int> readCommandLine(int argc, char *argv[], CommandLine &line);

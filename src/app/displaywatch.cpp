@@ -44,7 +44,7 @@ void hold(QtMsgType type, const QMessageLogContext &context, const QString &text
     }
     if (why.isEmpty())
         why = text.section(u'\n', 0, 0);
-    PrintLine(stderr, say(u"luminado: 画面に接続できないため、ウィンドウを開けません（%1）"_s,
+    printLine(stderr, say(u"luminado: 画面に接続できないため、ウィンドウを開けません（%1）"_s,
                           u"luminado: cannot open the window: the display cannot be reached "
                           u"(%1)"_s)
                           .arg(why.trimmed()));

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-bool SpeakJapanese(QCoreApplication &app)
+bool speakJapanese(QCoreApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto *translator = new QTranslator(&app);

@@ -5,4 +5,4 @@ class QCoreApplication;
 
 // Sets Japanese as the default locale and installs Qt's own Japanese strings (the edit menu of a
 // combo box, for one). Returns whether those were found.
-bool SpeakJapanese(QCoreApplication &app);
+bool speakJapanese(QCoreApplication &app);

@@ -9,10 +9,10 @@ int main(int argc, char *argv[])
     // Before anything reads the environment: the places the libraries keep their sockets in.
     const SessionPlaces places;
     CommandLine line;
-    if (const auto status = ReadCommandLine(argc, argv, line))
+    if (const auto status = readCommandLine(argc, argv, line))
         return *status;
     if (line.worksheet)
-        return RunWorksheetCommand(*line.worksheet, argv);
+        return runWorksheetCommand(*line.worksheet, argv);
     Startup startup(argc, argv);
     return startup.run(line.fullScreen);
 }

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString MissingFaceLine()
+QString missingFaceLine()
 {
     return say(u"luminado: 日本語の書体（IPAPGothic など）がないため、文字が四角になります。%1 を"
                u"インストールしてください"_s,
@@ -15,7 +15,7 @@ QString MissingFaceLine()
         .arg(FacePackage);
 }
 
-QString MissingFaceSheetLine()
+QString missingFaceSheetLine()
 {
     return say(u"luminado: 日本語の書体（IPAPGothic など）がないため、プリントを作れません。%1 を"
                u"インストールしてください"_s,
@@ -25,7 +25,7 @@ QString MissingFaceSheetLine()
         .arg(FacePackage);
 }
 
-QString MissingFaceNotice()
+QString missingFaceNotice()
 {
     return u"日本語の書体（IPAPGothic など）がないため、文字が四角になります。\n"
            u"%1 をインストールしてください:\n\n"

@@ -11,19 +11,19 @@ QString say(const QString &ja, const QString &en)
     return QLocale::system().language() == QLocale::Japanese ? ja : en;
 }
 
-void Print(std::FILE *to, const QString &text)
+void printText(std::FILE *to, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
 }
 
-void PrintLine(std::FILE *to, const QString &text)
+void printLine(std::FILE *to, const QString &text)
 {
-    Print(to, text + u'\n');
+    printText(to, text + u'\n');
 }
 
-int Refuse(const QString &why)
+int refuse(const QString &why)
 {
-    PrintLine(stderr, u"luminado: "_s % why);
+    printLine(stderr, u"luminado: "_s % why);
     return 1;
 }

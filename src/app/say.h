@@ -9,10 +9,10 @@
 QString say(const QString &ja, const QString &en);
 
 // Writes a text, in the locale's encoding, at once.
-void Print(std::FILE *to, const QString &text);
+void printText(std::FILE *to, const QString &text);
 
 // Writes a line, in the locale's encoding, at once.
-void PrintLine(std::FILE *to, const QString &text);
+void printLine(std::FILE *to, const QString &text);
 
 // Writes "luminado: why" on standard error and returns 1, the status of a refusal.
-int Refuse(const QString &why);
+int refuse(const QString &why);

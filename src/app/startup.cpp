@@ -50,16 +50,16 @@ Startup::Connected::Connected(DisplayWatch &watch, const QApplication &)
 
 Startup::FaceChosen::FaceChosen(FontconfigWarmUp &fonts, const Connected &)
 {
-    ChooseFace(fonts.wait());
+    chooseFace(fonts.wait());
 }
 
 Startup::SetUp::SetUp(QApplication &app, const FaceChosen &)
 {
-    SetUpApplication(app);
+    setUpApplication(app);
 }
 
 Startup::Startup(int &argc, char **argv)
-    : m_fonts(InstalledFamilies), m_app(argc, argv), m_connected(m_watch, m_app),
+    : m_fonts(installedFamilies), m_app(argc, argv), m_connected(m_watch, m_app),
       m_face(m_fonts, m_connected), m_fontList([] { QFontDatabase::families(); }),
       m_bus([] { QDBusConnection::sessionBus(); }), m_setUp(m_app, m_face)
 {
@@ -99,7 +99,7 @@ std::unique_ptr<Form1> Startup::window(std::function<void()> beep)
                      &ScreenSaverInhibitor::setBusy);
     // A display of a depth that the raster engine cannot draw into leaves the window plain.
     if (ties->buffer && UndrawableWindow::undrawable(*window)) {
-        PrintLine(stderr,
+        printLine(stderr,
                   say(u"luminado: この画面の色数では描けないため、ウィンドウは空白のままです"_s,
                       u"luminado: the window cannot be drawn at this display's "
                       u"colour depth and stays blank"_s));
@@ -139,9 +139,9 @@ int Startup::run(bool fullScreen)
         window->show();
     // Without a Japanese face every caption is a row of boxes: the teacher is told which package
     // draws them, before the window is used, and so is the terminal.
-    if (!LayoutFaceInstalled()) {
-        PrintLine(stderr, MissingFaceLine());
-        auto *notice = new QMessageBox(QMessageBox::Warning, u"luminado"_s, MissingFaceNotice(),
+    if (!layoutFaceInstalled()) {
+        printLine(stderr, missingFaceLine());
+        auto *notice = new QMessageBox(QMessageBox::Warning, u"luminado"_s, missingFaceNotice(),
                                        QMessageBox::Ok, window.get());
         notice->setAttribute(Qt::WA_DeleteOnClose);
         notice->open();

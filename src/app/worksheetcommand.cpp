@@ -35,7 +35,7 @@ QString paperNames()
 {
     QStringList names;
     for (const Paper paper : Papers)
-        names << PaperName(paper).toString();
+        names << paperName(paper).toString();
     return names.join(u", "_s);
 }
 
@@ -43,7 +43,7 @@ QString answerSheetNames()
 {
     QStringList names;
     for (const AnswerSheet sheet : AnswerSheets)
-        names << AnswerSheetName(sheet).toString();
+        names << answerSheetName(sheet).toString();
     return names.join(u", "_s);
 }
 
@@ -52,7 +52,7 @@ QString answerSheetNames()
 std::optional<qint64> wholeIn(const QString &text, qint64 first, qint64 last)
 {
     bool ok = false;
-    const qint64 value = HalfWidthNumber(text).trimmed().toLongLong(&ok);
+    const qint64 value = toHalfWidth(text).trimmed().toLongLong(&ok);
     if (!ok || value < first || value > last)
         return std::nullopt;
     return value;
@@ -103,24 +103,24 @@ private:
 
 } // namespace
 
-int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
+int runWorksheetCommand(const WorksheetRequest &request, char *argv[])
 {
     const QString &kindName = request.kind;
     if (kindName == u"list"_s) {
         for (const KindRow &kind : questionKinds())
-            PrintLine(stdout, kind.name % u'\t' % kind.japanese);
+            printLine(stdout, kind.name % u'\t' % kind.japanese);
         return 0;
     }
 
     WorksheetSettings settings;
     settings.kind = kindNamed(kindName);
     if (!settings.kind)
-        return Refuse(say(u"知らない種類です: "_s, u"unknown kind: "_s) % kindName %
+        return refuse(say(u"知らない種類です: "_s, u"unknown kind: "_s) % kindName %
                       say(u"（種類: "_s, u" (kinds: "_s) % kindNames() % say(u"）"_s, u")"_s));
     if (request.count) {
         const auto n = wholeIn(*request.count, 1, MostQuestions);
         if (!n)
-            return Refuse(
+            return refuse(
                 say(u"問題の数は 1 から %1 までの整数です（%1 問で A4 十数枚になります）: "_s,
                     u"the count is a whole number from 1 to %1 (%1 questions already "
                     u"take some fifteen pages of A4): "_s)
@@ -129,9 +129,9 @@ int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
         settings.count = int(*n);
     }
     if (request.paper) {
-        const auto p = PaperOfName(*request.paper);
+        const auto p = paperOfName(*request.paper);
         if (!p)
-            return Refuse(say(u"知らない用紙です: "_s, u"unknown paper: "_s) % *request.paper %
+            return refuse(say(u"知らない用紙です: "_s, u"unknown paper: "_s) % *request.paper %
                           say(u"（用紙: "_s, u" (papers: "_s) % paperNames() %
                           say(u"）"_s, u")"_s));
         settings.paper = *p;
@@ -139,40 +139,40 @@ int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
     if (request.seed) {
         const auto s = wholeIn(*request.seed, 1, MostSeed);
         if (!s)
-            return Refuse(say(u"プリント番号は 1 から %1 までの整数です: "_s,
+            return refuse(say(u"プリント番号は 1 から %1 までの整数です: "_s,
                               u"the sheet number is a whole number from 1 to %1: "_s)
                               .arg(MostSeed) %
                           *request.seed);
         settings.seed = uint32_t(*s);
     } else {
-        settings.seed = RandomSheetNumber();
+        settings.seed = randomSheetNumber();
     }
     if (request.noAnswers)
         settings.answers = AnswerSheet::None;
     if (request.answers) {
-        const auto a = AnswerSheetOfName(*request.answers);
+        const auto a = answerSheetOfName(*request.answers);
         if (!a)
-            return Refuse(say(u"知らない解答の形です: "_s, u"unknown answer sheet: "_s) %
+            return refuse(say(u"知らない解答の形です: "_s, u"unknown answer sheet: "_s) %
                           *request.answers % say(u"（解答: "_s, u" (answer sheets: "_s) %
                           answerSheetNames() % say(u"）"_s, u")"_s));
         if (request.noAnswers && *a != AnswerSheet::None)
-            return Refuse(say(u"--no-answers と --answers "_s, u"--no-answers and --answers "_s) %
+            return refuse(say(u"--no-answers と --answers "_s, u"--no-answers and --answers "_s) %
                           *request.answers %
                           say(u" は一緒に使えません"_s, u" ask for different answer sheets"_s));
         settings.answers = *a;
     }
     if (request.output.isEmpty())
-        return Refuse(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
+        return refuse(say(u"書き出すファイルを -o ファイル.pdf で指定してください"_s,
                           u"name the file to write with -o FILE.pdf"_s));
 
     // Without a Japanese face the sheet would be boxes: none is written.
-    if (!LayoutFaceInstalled()) {
-        PrintLine(stderr, MissingFaceSheetLine());
+    if (!layoutFaceInstalled()) {
+        printLine(stderr, missingFaceSheetLine());
         return 1;
     }
     Output out(request.output);
     if (const auto why = out.open())
-        return Refuse(*why);
+        return refuse(*why);
 
     // The sheet is drawn in the board's face with no window: the offscreen platform needs no
     // display. Set before the application, and before any thread of the program starts.
@@ -181,6 +181,6 @@ int RunWorksheetCommand(const WorksheetRequest &request, char *argv[])
     QGuiApplication app(appArgc, argv);
     const Worksheet sheet(settings);
     if (const auto why = out.write(sheet))
-        return Refuse(*why);
+        return refuse(*why);
     return 0;
 }

@@ -20,4 +20,4 @@ struct WorksheetRequest {
 // starts: no window, no display, no sound. Returns the exit status, 0 when the file is written
 // and 1 with a message on standard error when it is not (a file already there is left as it
 // was). argv is the program's own, for the application that draws the sheet.
-int RunWorksheetCommand(const WorksheetRequest &request, char *argv[]);
+int runWorksheetCommand(const WorksheetRequest &request, char *argv[]);

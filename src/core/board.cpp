@@ -13,7 +13,7 @@ struct SlotRow {
     double pt = 0;
 };
 
-constexpr auto Slots = BySlot(std::to_array<SlotRow>({
+constexpr auto Slots = bySlot(std::to_array<SlotRow>({
     {Slot::Label2_0, u"Label2_0", u"ｙ = -－χ ", 192, 48, 72},
     {Slot::Label2_1, u"Label2_1", u"１", 360, 0, 72},
     {Slot::Label2_2, u"Label2_2", u"３", 408, 96, 72},
@@ -27,7 +27,7 @@ constexpr auto Slots = BySlot(std::to_array<SlotRow>({
 
 } // namespace
 
-QStringView SlotName(Slot slot)
+QStringView slotName(Slot slot)
 {
     return Slots[std::size_t(slot)].name;
 }

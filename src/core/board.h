@@ -25,7 +25,7 @@ inline constexpr int SlotCount = int(Slot::Label9) + 1;
 // The rows of a table of one row a slot, each naming its slot, at their slots' indexes: a table
 // with a row left out, one too many, or two rows for one slot does not build.
 template <typename Row, std::size_t N>
-consteval std::array<Row, SlotCount> BySlot(const std::array<Row, N> &rows)
+consteval std::array<Row, SlotCount> bySlot(const std::array<Row, N> &rows)
 {
     static_assert(N == SlotCount, "a table of the board's slots has one row a slot");
     std::array<Row, SlotCount> bySlot{};
@@ -41,7 +41,7 @@ consteval std::array<Row, SlotCount> BySlot(const std::array<Row, N> &rows)
 }
 
 // The name of a slot, that of the label showing it: "Label2_0" for Slot::Label2_0.
-QStringView SlotName(Slot slot);
+QStringView slotName(Slot slot);
 
 struct SlotState {
     QString caption;

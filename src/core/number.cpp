@@ -51,7 +51,7 @@ bool isBlank(char16_t c)
 
 } // namespace
 
-QString WideDigits(int64_t value)
+QString wideDigits(int64_t value)
 {
     return widen(std::to_string(value));
 }
@@ -71,12 +71,12 @@ QString WideText(Number value)
         value);
 }
 
-double ToDouble(const Number &value)
+double toDouble(const Number &value)
 {
     return std::visit([](auto v) { return double(v); }, value);
 }
 
-QString HalfWidthNumber(QStringView text)
+QString toHalfWidth(QStringView text)
 {
     QString half(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -88,10 +88,10 @@ QString HalfWidthNumber(QStringView text)
 
 double TextValue(QStringView text)
 {
-    return LeadingNumber(text).value_or(0.0);
+    return leadingNumber(text).value_or(0.0);
 }
 
-std::optional<double> LeadingNumber(QStringView text)
+std::optional<double> leadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

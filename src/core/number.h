@@ -15,7 +15,7 @@ using Number = std::variant<int16_t, int32_t, float, double>;
 QString WideText(Number value);
 
 // Full-width digits of a whole number of any size (the question number).
-QString WideDigits(int64_t value);
+QString wideDigits(int64_t value);
 
 // The decimal number at the start of a text, after leading blanks: optional sign, digits, at
 // most one point, digits. Anything else ends the number; a text without one reads 0. What a
@@ -23,10 +23,10 @@ QString WideDigits(int64_t value);
 // like their half-width forms, and 「。」 as the point. Independent of the user's locale.
 double TextValue(QStringView text);
 // The same number, or nothing when the text does not begin with one.
-std::optional<double> LeadingNumber(QStringView text);
+std::optional<double> leadingNumber(QStringView text);
 // The text with the full-width digits, signs and points (and 「。」 for a point) of a number,
 // and the ideographic blank, in their half-width forms; every other character as it was.
-QString HalfWidthNumber(QStringView text);
+QString toHalfWidth(QStringView text);
 
 // The value of a number as a double, whatever its kind.
-double ToDouble(const Number &value);
+double toDouble(const Number &value);

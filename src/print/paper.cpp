@@ -1,7 +1,7 @@
 // Paper sizes by name.
 #include "paper.h"
 
-QStringView PaperName(Paper paper)
+QStringView paperName(Paper paper)
 {
     switch (paper) {
     case Paper::A4:
@@ -16,16 +16,16 @@ QStringView PaperName(Paper paper)
     return u"A4";
 }
 
-std::optional<Paper> PaperOfName(QStringView name)
+std::optional<Paper> paperOfName(QStringView name)
 {
     for (const Paper paper : Papers) {
-        if (name.compare(PaperName(paper), Qt::CaseInsensitive) == 0)
+        if (name.compare(paperName(paper), Qt::CaseInsensitive) == 0)
             return paper;
     }
     return std::nullopt;
 }
 
-QPageSize PageSizeOf(Paper paper)
+QPageSize pageSizeOf(Paper paper)
 {
     switch (paper) {
     case Paper::A4:

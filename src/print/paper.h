@@ -13,7 +13,7 @@ enum class Paper { A4, B5, B4, A3 };
 inline constexpr std::array Papers{Paper::A4, Paper::B5, Paper::B4, Paper::A3};
 
 // "A4", "B5", "B4", "A3".
-QStringView PaperName(Paper paper);
+QStringView paperName(Paper paper);
 // The paper of a name, whatever its case; none for another.
-std::optional<Paper> PaperOfName(QStringView name);
-QPageSize PageSizeOf(Paper paper);
+std::optional<Paper> paperOfName(QStringView name);
+QPageSize pageSizeOf(Paper paper);

@@ -46,7 +46,8 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
         textOf(picture, Slot::Label9),
     };
     // The answer moves right of the prompt's ink as far as the answer box reaches.
-    const BoardPlaces places = layOutBoard(text, {Medium::Paper, Face(0), 1, int(AnswerRight)});
+    const BoardPlaces places =
+        layOutBoard(text, {Medium::Paper, boardFace(0), 1, int(AnswerRight)});
     addSlot(text.number, places.number, Ink);
     addSlot(text.words, places.words, Ink);
     addSlot(text.prompt, places.prompt, Ink);
@@ -90,7 +91,7 @@ void PaperBoard::addFraction(const FractionText &text, const FractionPlaces &pla
     const QString &caption = text.line.caption;
     const QFont &font = places.line.font;
     const QPointF line = places.line.box.topLeft();
-    const qreal barInk = InkCentre(font, QString(FractionBar));
+    const qreal barInk = inkCentreOf(font, QString(FractionBar));
     if (bar.sign > 0)
         m_pieces.push_back({caption.left(bar.sign), font, colour, line});
     if (bar.sign < bar.bar)
@@ -108,13 +109,13 @@ void PaperBoard::addFraction(const FractionText &text, const FractionPlaces &pla
     addSlot(text.denominator, places.denominator, colour);
     const Piece under = m_pieces.back();
     m_fractions.push_back({inkBox(over), inkBox(alone), inkBox(under),
-                           over.at.x() + InkCentre(over.font, over.text), line.x() + bar.middle,
-                           under.at.x() + InkCentre(under.font, under.text)});
+                           over.at.x() + inkCentreOf(over.font, over.text), line.x() + bar.middle,
+                           under.at.x() + inkCentreOf(under.font, under.text)});
 }
 
 QRectF PaperBoard::inkBox(const Piece &piece) const
 {
-    QRectF box = InkBox(piece.font, piece.text)
+    QRectF box = inkBoxOf(piece.font, piece.text)
                      .translated(piece.at + QPointF(0, QFontMetricsF(piece.font).ascent()));
     if (piece.stretch != 1) {
         const qreal centre = piece.at.x() + piece.middle;

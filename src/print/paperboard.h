@@ -27,7 +27,7 @@ public:
     void draw(QPainter &painter) const;
 
     // Where the ink of each part of a stacked fraction lies, in board pixels, and the middle of
-    // each part's ink as the eye finds it (InkCentre()).
+    // each part's ink as the eye finds it (inkCentreOf()).
     struct Fraction {
         QRectF numerator;
         QRectF bar;

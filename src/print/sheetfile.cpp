@@ -309,12 +309,12 @@ QByteArray randomName()
 
 } // namespace
 
-bool SurvivesEncoding(const QByteArray &name)
+bool survivesEncoding(const QByteArray &name)
 {
     return QFile::encodeName(QFile::decodeName(name)) == name;
 }
 
-QString ShownName(const QByteArray &name)
+QString shownName(const QByteArray &name)
 {
     QString shown;
     qsizetype i = 0;
@@ -322,7 +322,7 @@ QString ShownName(const QByteArray &name)
         qsizetype taken = 0;
         // The shortest run of bytes from here that the encoding reads and gives back, a character.
         for (qsizetype n = 1; n <= 4 && i + n <= name.size(); ++n) {
-            if (SurvivesEncoding(name.mid(i, n))) {
+            if (survivesEncoding(name.mid(i, n))) {
                 taken = n;
                 break;
             }

@@ -18,9 +18,9 @@ struct SaveFailure {
 
 // Whether a name given as bytes comes back as the same bytes through the locale's encoding: a
 // name that does not would be written under another name.
-bool SurvivesEncoding(const QByteArray &name);
+bool survivesEncoding(const QByteArray &name);
 // The name as it can be shown, its bytes that the encoding cannot read written as \xNN.
-QString ShownName(const QByteArray &name);
+QString shownName(const QByteArray &name);
 
 // The sheet is written into a file of its own in the same folder as its place (unnamed where the
 // file system allows, so that nothing of it is left even if the program is killed), checked at

@@ -57,7 +57,7 @@ BoardPicture pictureOf(const Board &board)
 
 } // namespace
 
-std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed, int16_t lastValueX)
+std::vector<BoardPicture> sheetQuestions(int option, int count, uint32_t seed, int16_t lastValueX)
 {
     SheetControls controls(option, count);
     auto instant = std::make_unique<InstantClock>();

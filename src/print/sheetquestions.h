@@ -17,5 +17,5 @@ using BoardPicture = std::array<SlotState, SlotCount>;
 // nor read; a drill in the window whose sheet number is seed asks the same questions, once the
 // sheet's draws start from the x of the f-kind question before that drill, lastValueX (0 in a
 // window just opened).
-std::vector<BoardPicture> SheetQuestions(int option, int count, uint32_t seed,
+std::vector<BoardPicture> sheetQuestions(int option, int count, uint32_t seed,
                                          int16_t lastValueX = 0);

@@ -50,14 +50,14 @@ constexpr int KeyShortestColumn = 10;
 // The face at a size in points, in a painter whose unit is the point.
 QFont faceOf(qreal pt, bool bold = false)
 {
-    QFont font = Face(12, bold);
+    QFont font = boardFace(12, bold);
     font.setPixelSize(int(std::lround(pt)));
     return font;
 }
 
 QSizeF pageSize(Paper paper)
 {
-    return PageSizeOf(paper).rect(QPageSize::Point).size();
+    return pageSizeOf(paper).rect(QPageSize::Point).size();
 }
 
 // How the boards stand on a paper: as many columns as A4's boards fit across it, as large as the
@@ -140,13 +140,13 @@ QRectF answerInk(const BoardPicture &question)
 
 QString keyNumber(int question)
 {
-    return WideDigits(int64_t(question) + 1);
+    return wideDigits(int64_t(question) + 1);
 }
 
 } // namespace
 
 Worksheet::Worksheet(const WorksheetSettings &settings)
-    : m_settings(settings), m_questions(SheetQuestions(settings.kind->option, settings.count,
+    : m_settings(settings), m_questions(sheetQuestions(settings.kind->option, settings.count,
                                                        settings.seed, settings.lastValueX))
 {
     layOut();
@@ -154,7 +154,7 @@ Worksheet::Worksheet(const WorksheetSettings &settings)
 
 QPageLayout Worksheet::pageLayout() const
 {
-    return QPageLayout(PageSizeOf(m_settings.paper), QPageLayout::Portrait, QMarginsF(),
+    return QPageLayout(pageSizeOf(m_settings.paper), QPageLayout::Portrait, QMarginsF(),
                        QPageLayout::Point);
 }
 
@@ -342,7 +342,7 @@ void Worksheet::paintPage(QPainter &painter, int page) const
         painter.setFont(faceOf(17, true));
         painter.drawText(QPointF(left, baseline), answer ? u"解答　"_s % kind : kind);
         painter.setFont(faceOf(11));
-        const QString count = u"全"_s % WideDigits(int64_t(m_questions.size())) % u"問"_s;
+        const QString count = u"全"_s % wideDigits(int64_t(m_questions.size())) % u"問"_s;
         const QString aside = answer ? number : count;
         painter.drawText(
             QPointF(right - QFontMetricsF(painter.font()).horizontalAdvance(aside), baseline),
@@ -432,7 +432,7 @@ void Worksheet::paintPlace(QPainter &painter, const Place &place) const
     painter.restore();
 }
 
-QStringView AnswerSheetName(AnswerSheet sheet)
+QStringView answerSheetName(AnswerSheet sheet)
 {
     switch (sheet) {
     case AnswerSheet::Full:
@@ -445,16 +445,16 @@ QStringView AnswerSheetName(AnswerSheet sheet)
     return u"full";
 }
 
-std::optional<AnswerSheet> AnswerSheetOfName(QStringView name)
+std::optional<AnswerSheet> answerSheetOfName(QStringView name)
 {
     for (const AnswerSheet sheet : AnswerSheets) {
-        if (name.compare(AnswerSheetName(sheet), Qt::CaseInsensitive) == 0)
+        if (name.compare(answerSheetName(sheet), Qt::CaseInsensitive) == 0)
             return sheet;
     }
     return std::nullopt;
 }
 
-uint32_t RandomSheetNumber()
+uint32_t randomSheetNumber()
 {
     return QRandomGenerator::global()->bounded(1u, MostSeed + 1);
 }

@@ -29,9 +29,9 @@ inline constexpr std::array AnswerSheets{AnswerSheet::Full, AnswerSheet::Compact
                                          AnswerSheet::None};
 
 // "full", "compact", "none": the command line's names.
-QStringView AnswerSheetName(AnswerSheet sheet);
+QStringView answerSheetName(AnswerSheet sheet);
 // The answer sheet of a name, whatever its case; none for another.
-std::optional<AnswerSheet> AnswerSheetOfName(QStringView name);
+std::optional<AnswerSheet> answerSheetOfName(QStringView name);
 
 struct WorksheetSettings {
     const KindRow *kind = nullptr;
@@ -50,7 +50,7 @@ inline constexpr int MostQuestions = 200;
 // The largest sheet number, six digits as the footer writes it.
 inline constexpr uint32_t MostSeed = 999'999;
 // A sheet number drawn at random, for a sheet the teacher gives no number.
-uint32_t RandomSheetNumber();
+uint32_t randomSheetNumber();
 
 class Worksheet {
 public:

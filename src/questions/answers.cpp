@@ -34,14 +34,14 @@ void fractionY(Board &b, bool negative, const QString &numerator, const QString 
     b.show(Slot::Label4_1);
     b.show(Slot::Label4_2);
     b.setCaption(Slot::Label4_0, negative ? u" ｙ = -－"_s : u" ｙ = －"_s);
-    PlaceFraction(b, AnswerFraction, negative, YAnswerLefts);
+    placeFractionLabels(b, AnswerFraction, negative, YAnswerLefts);
     b.setCaption(Slot::Label4_1, numerator);
     b.setCaption(Slot::Label4_2, denominator);
 }
 
 } // namespace
 
-void ClearAnswer(Drill &d)
+void clearAnswer(Drill &d)
 {
     Board &b = d.board;
     b.setCaption(Slot::Label4_0, QString());
@@ -49,18 +49,18 @@ void ClearAnswer(Drill &d)
     b.hide(Slot::Label4_2);
 }
 
-QString ConstantAnswer(float a)
+QString constantAnswer(float a)
 {
     if (a > 0)
         return u"     "_s % WideText(a);
     return u"    -"_s % WideText(-a);
 }
 
-void DirectYAnswer(Drill &d)
+void directYAnswer(Drill &d)
 {
     Board &b = d.board;
-    const double x = ToDouble(d.ValueX);
-    const double a = ToDouble(d.ConstantA);
+    const double x = toDouble(d.ValueX);
+    const double a = toDouble(d.ConstantA);
     if (a != 0) {
         const float y = float(x) * float(a);
         wholeY(b, y < 0, WideText(std::fabs(y)));
@@ -70,8 +70,8 @@ void DirectYAnswer(Drill &d)
     // Every number here is whole, but a run started during the reveal may have left values
     // beyond the question's own ranges, or no denominator at all (a constant question marks its
     // fraction with ConstantA 0 without one): then there is no answer to show.
-    const double num = x * ToDouble(d.FracNum);
-    const double den = ToDouble(d.FracDen);
+    const double num = x * toDouble(d.FracNum);
+    const double den = toDouble(d.FracDen);
     const int64_t p = std::llround(std::fabs(num));
     const int64_t q = std::llround(std::fabs(den));
     if (q == 0)
@@ -79,19 +79,19 @@ void DirectYAnswer(Drill &d)
     const bool negative = num / den < 0;
     const int64_t g = std::gcd(p, q);
     if (q == g) {
-        wholeY(b, negative, WideDigits(p / g));
+        wholeY(b, negative, wideDigits(p / g));
         return;
     }
-    fractionY(b, negative, WideDigits(p / g), WideDigits(q / g));
+    fractionY(b, negative, wideDigits(p / g), wideDigits(q / g));
 }
 
-void InverseYAnswer(Drill &d)
+void inverseYAnswer(Drill &d)
 {
     Board &b = d.board;
     // Column 0 holds the constant, not a y; the column of a question is 1-6.
-    const Number &v = TableCell(d.InverseYTable, d.TableRow, std::max(int(d.TableCol), 1));
-    const bool negative = ToDouble(d.ValueX) * ToDouble(d.ConstantA) < 0;
-    const double value = ToDouble(v);
+    const Number &v = tableCell(d.InverseYTable, d.TableRow, std::max(int(d.TableCol), 1));
+    const bool negative = toDouble(d.ValueX) * toDouble(d.ConstantA) < 0;
+    const double value = toDouble(v);
     const double numerator = std::floor(value);
     if (numerator == value) {
         wholeY(b, negative, WideText(v));

@@ -12,8 +12,8 @@ Task AskConstantDirect(Drill &d)
 {
     Board &b = d.board;
     if (d.NextRandom() < 0.7f) {
-        ClearAnswer(d);
-        WholeDirectFormula(d, 9);
+        clearAnswer(d);
+        wholeDirectFormula(d, 9);
     } else {
         d.ConstantA = int16_t(0);
         b.setCaption(Slot::Label4_0, QString());
@@ -24,18 +24,18 @@ Task AskConstantDirect(Drill &d)
         b.setLeft(Slot::Label4_2, ConstantDirectAnswerLefts.denominator);
         b.setCaption(Slot::Label4_2, QString());
         // The sign is kept by the numerator's place alone: the answer reads it back.
-        UnitFractionFormula(d);
+        unitFractionFormula(d);
         const float den = float(Int(d.NextRandom(), 8, 2));
         b.setCaption(Slot::Label2_2, WideText(den));
     }
 
-    co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・ ", u"比例定数は ・・・");
+    co_await revealPrompt(d, u"比例定数は ・", u"比例定数は ・・ ", u"比例定数は ・・・");
 
     if (d.Check1() != 0) {
         // Read back now: a run started during the reveal may have drawn another constant.
-        const double a = ToDouble(d.ConstantA);
+        const double a = toDouble(d.ConstantA);
         if (a != 0) {
-            b.setCaption(Slot::Label4_0, ConstantAnswer(float(a)));
+            b.setCaption(Slot::Label4_0, constantAnswer(float(a)));
         } else {
             b.setCaption(Slot::Label4_0, b.left(Slot::Label2_1) == NegativeNumeratorLeft
                                              ? u"   -－"_s

@@ -12,21 +12,21 @@
 Task AskConstantInverse(Drill &d)
 {
     Board &b = d.board;
-    ClearAnswer(d);
+    clearAnswer(d);
 
-    const float a = WithDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
+    const float a = withDrawnSign(d, float(Int(d.NextRandom(), 9, 1)));
     d.ConstantA = a;
 
-    StackedConstantFormula(b, a < 0, WideText(std::fabs(a)), ConstantInverseFormulaLefts);
+    stackedConstantFormula(b, a < 0, WideText(std::fabs(a)), ConstantInverseFormulaLefts);
 
-    co_await RevealPrompt(d, u"比例定数は ・", u"比例定数は ・・", u"比例定数は ・・・");
+    co_await revealPrompt(d, u"比例定数は ・", u"比例定数は ・・", u"比例定数は ・・・");
 
     if (d.Check1() != 0) {
         // Read back now: a run started during the reveal may have left another constant, even
         // the 0 of a unit fraction, which has no whole answer and leaves the line empty.
-        const auto answer = float(ToDouble(d.ConstantA));
+        const auto answer = float(toDouble(d.ConstantA));
         if (answer != 0)
-            b.setCaption(Slot::Label4_0, ConstantAnswer(answer));
+            b.setCaption(Slot::Label4_0, constantAnswer(answer));
     }
     co_await Delay(d.PaceMs());
 }

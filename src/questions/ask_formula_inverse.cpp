@@ -19,14 +19,14 @@ Task AskFormulaInverse(Drill &d)
     b.setCaption(Slot::Label4_1, QString());
     b.setCaption(Slot::Label4_2, QString());
 
-    const float x = WithDrawnSign(d, float(Int(d.NextRandom(), 5, 0) + 1), PairXNegativeOdds);
+    const float x = withDrawnSign(d, float(Int(d.NextRandom(), 5, 0) + 1), PairXNegativeOdds);
     d.ValueX = x;
     // ConstantA holds y of the pair here; the constant itself is never stored.
-    const float y = WithDrawnSign(d, float(Int(d.NextRandom(), 8, 1)));
+    const float y = withDrawnSign(d, float(Int(d.NextRandom(), 8, 1)));
     d.ConstantA = y;
-    b.setCaption(Slot::Label2_0, PairLine(x, y));
+    b.setCaption(Slot::Label2_0, pairLine(x, y));
 
-    co_await RevealDots(d, Slot::Label2_0, OpeningCue::Sound);
+    co_await revealDots(d, Slot::Label2_0, OpeningCue::Sound);
 
     if (d.Check1() != 0) {
         b.setCaption(Slot::Label4_0, u"ｙ= "_s);
@@ -35,9 +35,9 @@ Task AskFormulaInverse(Drill &d)
         b.show(Slot::Label4_2);
         b.setCaption(Slot::Label4_2, u"χ"_s);
         // Read back now: a run started during the reveal may have left another pair.
-        const float a = float(ToDouble(d.ConstantA)) * float(ToDouble(d.ValueX));
+        const float a = float(toDouble(d.ConstantA)) * float(toDouble(d.ValueX));
         if (a != 0) {
-            SignFraction(b, AnswerFraction, a < 0, FormulaInverseAnswerLefts);
+            signFraction(b, AnswerFraction, a < 0, FormulaInverseAnswerLefts);
             b.append(Slot::Label4_0, u"－"_s);
             b.setCaption(Slot::Label4_1, WideText(std::fabs(a)));
         }

@@ -9,23 +9,23 @@
 
 Task AskYValueFDirect(Drill &d)
 {
-    ClearAnswer(d);
+    clearAnswer(d);
     // The formula belongs to the run: questions 2.. show the one drawn at its first question.
     if (d.QuestionNo == 1)
-        DirectYFormula(d);
+        directYFormula(d);
     d.Cue();
 
     // Never the magnitude of the previous x of either f kind; LastValueX starts at 0, so the first
     // x is never 0.
     const float x =
-        WithDrawnSign(d, float(DrawUnlikeLastX(d, 7, 0, [](int32_t drawn) { return drawn; })));
+        withDrawnSign(d, float(drawUnlikeLastX(d, 7, 0, [](int32_t drawn) { return drawn; })));
     d.ValueX = x;
-    d.board.setCaption(Slot::Label3, ValuePrompt(x));
+    d.board.setCaption(Slot::Label3, valuePrompt(x));
 
-    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
+    co_await revealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     if (d.Check1() != 0)
-        DirectYAnswer(d);
+        directYAnswer(d);
     co_await Delay(d.PaceMs());
-    d.LastValueX = LastValueXOf(d.ValueX);
+    d.LastValueX = lastValueXOf(d.ValueX);
 }

@@ -9,24 +9,24 @@
 Task AskYValueFInverse(Drill &d)
 {
     Board &b = d.board;
-    ClearAnswer(d);
+    clearAnswer(d);
     if (d.QuestionNo == 1)
-        InverseFormula(d);
+        inverseFormula(d);
     d.Cue();
 
     // Never the magnitude of the previous x of either f kind.
-    d.TableCol = int16_t(DrawUnlikeLastX(d, 6, 1, [&d](int32_t col) {
+    d.TableCol = int16_t(drawUnlikeLastX(d, 6, 1, [&d](int32_t col) {
         d.TableCol = int16_t(col);
-        return int(InverseTableX(d));
+        return int(inverseTableX(d));
     }));
-    const int16_t x = WithDrawnSign(d, InverseTableX(d));
+    const int16_t x = withDrawnSign(d, inverseTableX(d));
     d.ValueX = x;
-    b.setCaption(Slot::Label3, ValuePrompt(x));
-    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
+    b.setCaption(Slot::Label3, valuePrompt(x));
+    co_await revealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     // Read back now: a run started during the reveal may have drawn another question.
     if (d.Check1() != 0)
-        InverseYAnswer(d);
+        inverseYAnswer(d);
     co_await Delay(d.PaceMs());
-    d.LastValueX = LastValueXOf(d.ValueX);
+    d.LastValueX = lastValueXOf(d.ValueX);
 }

@@ -8,19 +8,19 @@
 
 Task AskYValueRDirect(Drill &d)
 {
-    ClearAnswer(d);
-    DirectYFormula(d);
+    clearAnswer(d);
+    directYFormula(d);
 
-    const float x = WithDrawnSign(d, float(Int(d.NextRandom(), 7, 0)));
+    const float x = withDrawnSign(d, float(Int(d.NextRandom(), 7, 0)));
     d.ValueX = x;
-    d.board.setCaption(Slot::Label3, ValuePrompt(x));
+    d.board.setCaption(Slot::Label3, valuePrompt(x));
 
     d.Cue();
-    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
+    co_await revealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     // The answer reads the question back from the drill's state: a run started during the
     // reveal leaves its own last question there.
     if (d.Check1() != 0)
-        DirectYAnswer(d);
+        directYAnswer(d);
     co_await Delay(d.PaceMs());
 }

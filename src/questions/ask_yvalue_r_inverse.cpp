@@ -9,21 +9,21 @@
 Task AskYValueRInverse(Drill &d)
 {
     Board &b = d.board;
-    ClearAnswer(d);
-    InverseFormula(d);
+    clearAnswer(d);
+    inverseFormula(d);
     d.Cue();
 
     d.TableCol = int16_t(Int(d.NextRandom(), 6, 1));
-    const int16_t x = WithDrawnSign(d, InverseTableX(d));
+    const int16_t x = withDrawnSign(d, inverseTableX(d));
     d.ValueX = x;
-    b.setCaption(Slot::Label3, ValuePrompt(x));
+    b.setCaption(Slot::Label3, valuePrompt(x));
 
     // The formula's cue is followed at once by the prompt's: four cues against three waits.
     d.Cue();
-    co_await RevealDots(d, Slot::Label3, OpeningCue::Sounded);
+    co_await revealDots(d, Slot::Label3, OpeningCue::Sounded);
 
     // Read back now: a run started during the reveal may have drawn another question.
     if (d.Check1() != 0)
-        InverseYAnswer(d);
+        inverseYAnswer(d);
     co_await Delay(d.PaceMs());
 }

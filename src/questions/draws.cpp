@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <limits>
 
-bool DrawsNegative(Drill &d, float odds)
+bool drawsNegative(Drill &d, float odds)
 {
     return d.NextRandom() < odds;
 }
 
-int16_t InverseTableX(const Drill &d)
+int16_t inverseTableX(const Drill &d)
 {
-    return WholeCell(d.InverseXTable, d.TableRow, d.TableCol);
+    return wholeCell(d.InverseXTable, d.TableRow, d.TableCol);
 }
 
-int32_t DrawUnlikeLastX(Drill &d, int count, int first, const std::function<int(int32_t)> &valueOf)
+int32_t drawUnlikeLastX(Drill &d, int count, int first, const std::function<int(int32_t)> &valueOf)
 {
     const int last = std::abs(int(d.LastValueX));
     int32_t drawn = first;
@@ -35,9 +35,9 @@ int32_t DrawUnlikeLastX(Drill &d, int count, int first, const std::function<int(
     return drawn;
 }
 
-int16_t LastValueXOf(const Number &x)
+int16_t lastValueXOf(const Number &x)
 {
-    const double whole = std::trunc(ToDouble(x));
+    const double whole = std::trunc(toDouble(x));
     if (!(whole >= std::numeric_limits<int16_t>::min() &&
           whole <= std::numeric_limits<int16_t>::max()))
         return 0;

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString DirectFormulaTail(float a)
+QString directFormulaTail(float a)
 {
     if (a == 1)
         return u"χ"_s;
@@ -24,45 +24,45 @@ QString DirectFormulaTail(float a)
     return u" -"_s % WideText(-a) % u"χ"_s;
 }
 
-void WholeDirectFormula(Drill &d, int most)
+void wholeDirectFormula(Drill &d, int most)
 {
     Board &b = d.board;
     b.setCaption(Slot::Label2_0, u"ｙ ="_s);
     b.hide(Slot::Label2_1);
     b.hide(Slot::Label2_2);
-    const float a = WithDrawnSign(d, float(Int(d.NextRandom(), most, 1)));
+    const float a = withDrawnSign(d, float(Int(d.NextRandom(), most, 1)));
     d.ConstantA = a;
-    b.append(Slot::Label2_0, DirectFormulaTail(a));
+    b.append(Slot::Label2_0, directFormulaTail(a));
 }
 
-bool UnitFractionFormula(Drill &d)
+bool unitFractionFormula(Drill &d)
 {
     Board &b = d.board;
     b.setCaption(Slot::Label2_0, u"ｙ = "_s);
     b.show(Slot::Label2_1);
     b.show(Slot::Label2_2);
-    const bool negative = DrawsNegative(d);
-    SignFraction(b, FormulaFraction, negative, UnitFractionFormulaLefts);
+    const bool negative = drawsNegative(d);
+    signFraction(b, FormulaFraction, negative, UnitFractionFormulaLefts);
     b.append(Slot::Label2_0, u"－χ"_s);
     b.setCaption(Slot::Label2_1, u"1"_s);
     return negative;
 }
 
-void DirectYFormula(Drill &d)
+void directYFormula(Drill &d)
 {
     Board &b = d.board;
     if (d.NextRandom() < 0.7f) {
-        WholeDirectFormula(d, 6);
+        wholeDirectFormula(d, 6);
         return;
     }
     d.ConstantA = int16_t(0);
-    d.FracNum = int16_t(UnitFractionFormula(d) ? -1 : 1);
+    d.FracNum = int16_t(unitFractionFormula(d) ? -1 : 1);
     const float den = float(Int(d.NextRandom(), 4, 2));
     d.FracDen = den;
     b.setCaption(Slot::Label2_2, WideText(den));
 }
 
-void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
+void stackedConstantFormula(Board &b, bool negative, const QString &magnitude,
                             const SignedFractionLefts &lefts)
 {
     b.setCaption(Slot::Label2_0, u"ｙ ="_s);
@@ -73,24 +73,24 @@ void StackedConstantFormula(Board &b, bool negative, const QString &magnitude,
     b.append(Slot::Label2_0, negative ? u" -"_s : u" "_s);
     b.append(Slot::Label2_0, u"－"_s);
     b.setCaption(Slot::Label2_1, magnitude);
-    PlaceFraction(b, FormulaFraction, negative, lefts);
+    placeFractionLabels(b, FormulaFraction, negative, lefts);
 }
 
-void InverseFormula(Drill &d)
+void inverseFormula(Drill &d)
 {
     d.TableRow = int16_t(Int(d.NextRandom(), 7, 0));
-    const int16_t a = WithDrawnSign(d, WholeCell(d.InverseXTable, d.TableRow, 0));
+    const int16_t a = withDrawnSign(d, wholeCell(d.InverseXTable, d.TableRow, 0));
     d.ConstantA = a;
-    StackedConstantFormula(d.board, a < 0, WideDigits(std::abs(int64_t(a))),
+    stackedConstantFormula(d.board, a < 0, wideDigits(std::abs(int64_t(a))),
                            YValueInverseFormulaLefts);
 }
 
-QString PairLine(const Number &x, const Number &y)
+QString pairLine(const Number &x, const Number &y)
 {
-    return u"χ= "_s % SignedWideText(x) % u" のとき ｙ= "_s % SignedWideText(y) % u" ・"_s;
+    return u"χ= "_s % signedWideText(x) % u" のとき ｙ= "_s % signedWideText(y) % u" ・"_s;
 }
 
-QString ValuePrompt(const Number &x)
+QString valuePrompt(const Number &x)
 {
-    return u"χ = "_s % SignedWideText(x) % u" のとき ・"_s;
+    return u"χ = "_s % signedWideText(x) % u" のとき ・"_s;
 }

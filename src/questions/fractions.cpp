@@ -3,16 +3,16 @@
 
 using namespace Qt::StringLiterals;
 
-void PlaceFraction(Board &b, const FractionSlots &f, bool negative,
-                   const SignedFractionLefts &lefts)
+void placeFractionLabels(Board &b, const FractionSlots &f, bool negative,
+                         const SignedFractionLefts &lefts)
 {
     b.setLeft(f.numerator, lefts.of(negative).numerator);
     b.setLeft(f.denominator, lefts.of(negative).denominator);
 }
 
-void SignFraction(Board &b, const FractionSlots &f, bool negative, const SignedFractionLefts &lefts)
+void signFraction(Board &b, const FractionSlots &f, bool negative, const SignedFractionLefts &lefts)
 {
     if (negative)
         b.append(f.line, u"-"_s);
-    PlaceFraction(b, f, negative, lefts);
+    placeFractionLabels(b, f, negative, lefts);
 }

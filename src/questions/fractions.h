@@ -14,10 +14,10 @@ inline constexpr FractionSlots FormulaFraction{Slot::Label2_0, Slot::Label2_1, S
 inline constexpr FractionSlots AnswerFraction{Slot::Label4_0, Slot::Label4_1, Slot::Label4_2};
 
 // Stands a fraction's numerator and denominator at the Lefts for its sign.
-void PlaceFraction(Board &b, const FractionSlots &f, bool negative,
-                   const SignedFractionLefts &lefts);
+void placeFractionLabels(Board &b, const FractionSlots &f, bool negative,
+                         const SignedFractionLefts &lefts);
 
 // The sign of a fraction on a line that goes on to its bar: a minus written onto the line when
 // it is negative, and the fraction stood at the Lefts for its sign.
-void SignFraction(Board &b, const FractionSlots &f, bool negative,
+void signFraction(Board &b, const FractionSlots &f, bool negative,
                   const SignedFractionLefts &lefts);

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString SignedWideText(const Number &v)
+QString signedWideText(const Number &v)
 {
     return std::visit(
         [](auto x) -> QString {
@@ -19,8 +19,8 @@ QString SignedWideText(const Number &v)
                 // Widened first, so that the magnitude of the most negative value fits.
                 const int64_t wide = x;
                 if (wide < 0)
-                    return u"-"_s % WideDigits(-wide);
-                return WideDigits(wide);
+                    return u"-"_s % wideDigits(-wide);
+                return wideDigits(wide);
             } else {
                 if (x < 0)
                     return u"-"_s % WideText(Kind(-x));

@@ -7,4 +7,4 @@
 
 // A whole number as the board writes it: the half-width "-" before the full-width digits of its
 // magnitude, so that the minus is never full-width; zero has no sign. The kind is kept.
-QString SignedWideText(const Number &v);
+QString signedWideText(const Number &v);

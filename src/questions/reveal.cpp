@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3)
+Task revealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3)
 {
     const QStringView steps[] = {step1, step2, step3};
     for (QStringView step : steps) {
@@ -15,7 +15,7 @@ Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView st
     }
 }
 
-Task RevealDots(Drill &d, Slot slot, OpeningCue opening)
+Task revealDots(Drill &d, Slot slot, OpeningCue opening)
 {
     if (opening == OpeningCue::Sound)
         d.Cue();

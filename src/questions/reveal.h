@@ -10,7 +10,7 @@ class Drill;
 
 // Three reveal steps of a prompt: each sounds the cue, writes its caption into Label3 and waits
 // one pace.
-Task RevealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3);
+Task revealPrompt(Drill &d, QStringView step1, QStringView step2, QStringView step3);
 
 // Whether the first of the dot reveal's steps sounds the cue itself, or follows one the caller
 // sounded.
@@ -21,4 +21,4 @@ enum class OpeningCue {
 
 // Three reveal steps of a caption written already: a wait after the opening cue, then twice a
 // further "・" on slot followed by cue and wait.
-Task RevealDots(Drill &d, Slot slot, OpeningCue opening);
+Task revealDots(Drill &d, Slot slot, OpeningCue opening);

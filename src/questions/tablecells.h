@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The cell at row, col, each clamped into the table.
-const Number &TableCell(const ValueTable &table, int row, int col);
+const Number &tableCell(const ValueTable &table, int row, int col);
 
 // The cell at row, col as a whole number: 0 where it holds a fraction or a kind of its own.
-int16_t WholeCell(const ValueTable &table, int row, int col);
+int16_t wholeCell(const ValueTable &table, int row, int col);

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-int64_t LastQuestion(double endValue)
+int64_t lastQuestion(double endValue)
 {
     constexpr int64_t most = std::numeric_limits<int64_t>::max() - 1;
     if (!(endValue >= 1))
@@ -24,7 +24,7 @@ int64_t LastQuestion(double endValue)
     return int64_t(std::floor(endValue));
 }
 
-Task DrillRun(Drill &d)
+Task drillRun(Drill &d)
 {
     d.board.setFontPt(Slot::Label2_0, 72);
     d.board.setTop(Slot::Label4_2, AnswerDenominatorTop);
@@ -41,10 +41,10 @@ Task DrillRun(Drill &d)
         co_return;
     row->presets(d);
 
-    const int64_t last = LastQuestion(TextValue(d.controls().Combo2()));
+    const int64_t last = lastQuestion(TextValue(d.controls().Combo2()));
     d.QuestionNo = 1;
     while (d.QuestionNo <= last) {
-        d.board.setCaption(Slot::Label9, u"第"_s % WideDigits(d.QuestionNo) % u"問"_s);
+        d.board.setCaption(Slot::Label9, u"第"_s % wideDigits(d.QuestionNo) % u"問"_s);
         co_await row->question(d);
         // A nested run may have left QuestionNo one past its own last question; only the very
         // largest count could not be raised.

@@ -9,6 +9,6 @@ class Drill;
 
 // The number of the last question for an end value: its whole part, 0 below 1, and never more
 // than a question number can count to.
-int64_t LastQuestion(double endValue);
+int64_t lastQuestion(double endValue);
 
-Task DrillRun(Drill &d);
+Task drillRun(Drill &d);

@@ -15,7 +15,7 @@ DrillSession::DrillSession(Parts parts, QObject *parent)
       m_drill(Drill::Seams{parts.controls, m_clock.get(), [this] { return draw(); },
                            std::move(parts.beep)})
 {
-    FillInverseTables(m_drill);
+    fillInverseTables(m_drill);
     m_drill.runs.setBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
     // A run ended wherever it lay takes its source with it.
     m_drill.runs.setRunEnded([this](std::size_t below) {
@@ -56,13 +56,13 @@ void DrillSession::start()
         const int option = optionOf(row.kind);
         if (!controls.Option1(option))
             continue;
-        if (const int64_t count = LastQuestion(TextValue(controls.Combo2())); count >= 1)
+        if (const int64_t count = lastQuestion(TextValue(controls.Combo2())); count >= 1)
             numbered = NumberedDrill{option, count, number, m_drill.LastValueX};
         break;
     }
     if (numbered)
         m_lastDrill = numbered;
-    m_drill.runs.push(DrillRun(m_drill));
+    m_drill.runs.push(drillRun(m_drill));
     if (numbered)
         Q_EMIT drillStarted(*numbered);
 }

@@ -122,7 +122,7 @@ constexpr std::array Rows{
     ModeRow{QuestionKind::YValueRMixed, showAbout, AskYValueRMixed},
 };
 
-// One row a kind: DrillRun would otherwise never run a kind, or run it by the first of two rows.
+// One row a kind: drillRun() would otherwise never run a kind, or run it by the first of two rows.
 consteval bool oneRowAKind()
 {
     std::array<int, KindTable.size()> rows{};

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-void MixCues(std::span<const int16_t> tone, std::vector<std::size_t> &voices,
+void mixCues(std::span<const int16_t> tone, std::vector<std::size_t> &voices,
              std::span<int16_t> chunk)
 {
     for (std::size_t i = 0; i < chunk.size(); ++i) {

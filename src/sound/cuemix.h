@@ -9,5 +9,5 @@
 // Fills chunk with the next samples of every sounding cue, summed and held within the range of
 // int16, and silence where none sounds. A voice is how far into the tone its cue is: each moves on
 // by the samples it gave, and those that reach the tone's end are dropped.
-void MixCues(std::span<const int16_t> tone, std::vector<std::size_t> &voices,
+void mixCues(std::span<const int16_t> tone, std::vector<std::size_t> &voices,
              std::span<int16_t> chunk);

@@ -174,7 +174,7 @@ bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared
             return true;
         }
 
-        MixCues(tone, voices, chunk);
+        mixCues(tone, voices, chunk);
 
         // Blocks until the server has room: this is what paces the loop.
         if (pulse.write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)
@@ -235,7 +235,7 @@ void work(std::shared_ptr<CuePlayer::Shared> shared)
 CuePlayer::CuePlayer(std::function<void()> fallback) : m_shared(std::make_shared<Shared>())
 {
     m_shared->fallback = std::move(fallback);
-    m_shared->tone = Tone(ToneShape{.rate = Rate});
+    m_shared->tone = cueTone(ToneShape{.rate = Rate});
     m_shared->home = &m_home;
     std::thread(work, m_shared).detach();
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-std::vector<int16_t> Tone(const ToneShape &shape)
+std::vector<int16_t> cueTone(const ToneShape &shape)
 {
     const auto count = static_cast<long>(std::lround(shape.ms * shape.rate / 1000.0));
     if (count <= 0 || shape.rate <= 0)

@@ -13,4 +13,4 @@ struct ToneShape {
 };
 
 // The samples of one tone; empty when the shape has no length.
-std::vector<int16_t> Tone(const ToneShape &shape = {});
+std::vector<int16_t> cueTone(const ToneShape &shape = {});

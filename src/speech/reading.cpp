@@ -35,7 +35,7 @@ QStringView shown(const Board &board, Slot slot)
 
 } // namespace
 
-QString ReadLine(QStringView line, QStringView numerator, QStringView denominator)
+QString readLine(QStringView line, QStringView numerator, QStringView denominator)
 {
     const QString over = readCharacters(numerator).simplified();
     const QString under = readCharacters(denominator).simplified();
@@ -49,17 +49,17 @@ QString ReadLine(QStringView line, QStringView numerator, QStringView denominato
         .simplified();
 }
 
-BoardReading ReadBoard(const Board &board)
+BoardReading readBoard(const Board &board)
 {
     BoardReading reading;
     reading.number = readCharacters(shown(board, Slot::Label9)).simplified();
-    reading.formula = ReadLine(shown(board, Slot::Label2_0), shown(board, Slot::Label2_1),
+    reading.formula = readLine(shown(board, Slot::Label2_0), shown(board, Slot::Label2_1),
                                shown(board, Slot::Label2_2));
     const QString about = readCharacters(shown(board, Slot::Label8)).simplified();
     if (!reading.formula.isEmpty() && !about.isEmpty())
         reading.formula += u' ' % about;
     reading.prompt = readCharacters(shown(board, Slot::Label3)).simplified();
-    reading.answer = ReadLine(shown(board, Slot::Label4_0), shown(board, Slot::Label4_1),
+    reading.answer = readLine(shown(board, Slot::Label4_0), shown(board, Slot::Label4_1),
                               shown(board, Slot::Label4_2));
     return reading;
 }

@@ -40,7 +40,7 @@ inline constexpr std::array<ReadingRule, 10> ReadingRules{{
 // stands, blanks run together. The bar that a fraction stands over is read as that fraction
 // when both its numerator and denominator show something; a bar with nothing over it is left
 // out.
-QString ReadLine(QStringView line, QStringView numerator = {}, QStringView denominator = {});
+QString readLine(QStringView line, QStringView numerator = {}, QStringView denominator = {});
 
 // The board's parts as they are read, each empty when it shows nothing: the question number,
 // the formula line with the fraction stacked over it and "について" when it shows, the prompt,
@@ -51,4 +51,4 @@ struct BoardReading {
     QString prompt;
     QString answer;
 };
-BoardReading ReadBoard(const Board &board);
+BoardReading readBoard(const Board &board);

@@ -29,7 +29,7 @@ constexpr double YCodes[Size][Size] = {
 
 } // namespace
 
-void FillInverseTables(Drill &d)
+void fillInverseTables(Drill &d)
 {
     for (std::size_t row = 0; row < Size; ++row) {
         for (std::size_t col = 0; col < Size; ++col) {

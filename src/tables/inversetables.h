@@ -4,4 +4,4 @@
 class Drill;
 
 // Writes all cells of InverseXTable and InverseYTable with their values and kinds.
-void FillInverseTables(Drill &d);
+void fillInverseTables(Drill &d);

@@ -19,7 +19,7 @@ qsizetype signStart(const QString &caption, qsizetype bar)
 
 qreal barLeft(const QFont &font, qreal centre)
 {
-    return std::round(centre - InkCentre(font, QString(FractionBar)));
+    return std::round(centre - inkCentreOf(font, QString(FractionBar)));
 }
 
 qreal signLeft(Medium medium, const QFont &font, const QString &caption, qsizetype bar,
@@ -34,7 +34,7 @@ qreal signLeft(Medium medium, const QFont &font, const QString &caption, qsizety
 
 qreal inkLeft(const QFont &font, const QString &caption, qreal centre)
 {
-    return std::round(centre - InkCentre(font, caption));
+    return std::round(centre - inkCentreOf(font, caption));
 }
 
 namespace {
@@ -124,7 +124,7 @@ qreal leastBarCentre(const QFont &font, const QString &caption)
     // centre at which the sign stands there or right of it.
     const qreal pen = QFontMetricsF(font).horizontalAdvance(caption.left(start));
     const int sign = QFontMetrics(font).horizontalAdvance(caption.mid(start, bar - start));
-    return std::ceil(pen + sign) + InkCentre(font, QString(FractionBar));
+    return std::ceil(pen + sign) + inkCentreOf(font, QString(FractionBar));
 }
 
 // How much paper widens a bar whose ink is barWidth wide, about its middle, for it to reach a
@@ -221,7 +221,7 @@ QRectF runInk(const QFont &font, const QString &text, QPointF at, qreal stretch 
 {
     if (text.isEmpty())
         return {};
-    QRectF box = InkBox(font, text).translated(at + QPointF(0, QFontMetricsF(font).ascent()));
+    QRectF box = inkBoxOf(font, text).translated(at + QPointF(0, QFontMetricsF(font).ascent()));
     if (stretch != 1) {
         const qreal centre = at.x() + middle;
         box.setLeft(centre + (box.left() - centre) * stretch);
@@ -271,7 +271,7 @@ private:
     QFont fontOf(const SlotText &t) const
     {
         QFont font = m_medium.face;
-        font.setPixelSize(ScaledPixelSize(t.fontPt, m_medium.scale));
+        font.setPixelSize(scaledPixelSizeOf(t.fontPt, m_medium.scale));
         return font;
     }
 
@@ -287,7 +287,7 @@ private:
         p.inkCentre = inkCentre;
         // The screen draws from a whole pixel, paper where the ink centres exactly.
         if (inkCentre)
-            p.captionLeft = paper() ? *inkCentre - InkCentre(p.font, t.caption)
+            p.captionLeft = paper() ? *inkCentre - inkCentreOf(p.font, t.caption)
                                     : inkLeft(p.font, t.caption, *inkCentre);
         if (paper())
             p.ink = runInk(p.font, t.caption, at + QPointF(p.captionLeft, 0));
@@ -299,7 +299,7 @@ private:
     {
         SlotPlace p = slot(t, inkCentre);
         if (!inkCentre) {
-            p.captionLeft = std::round(p.box.width() / 2.0 - InkCentre(p.font, t.caption));
+            p.captionLeft = std::round(p.box.width() / 2.0 - inkCentreOf(p.font, t.caption));
             if (paper())
                 p.ink = runInk(p.font, t.caption, p.box.topLeft() + QPointF(p.captionLeft, 0));
         }
@@ -321,7 +321,7 @@ private:
         const qreal stretch = paper() ? widening(f, p) : 1;
         const FractionPlace place = placeFraction(
             over.left() + over.width() / 2.0,
-            p.denominator.box.left() + InkCentre(p.denominator.font, f.denominator.caption),
+            p.denominator.box.left() + inkCentreOf(p.denominator.font, f.denominator.caption),
             lineLeft + leastBarCentre(p.line.font, f.line.caption) + grownBy(p.line.font, stretch));
         const auto in = [&](const SlotPlace &s) {
             return place.parts ? std::optional<qreal>(*place.parts - s.box.left()) : std::nullopt;
@@ -339,16 +339,16 @@ private:
     // parts ("１２" is wider than the face's bar).
     static qreal widening(const FractionText &f, const FractionPlaces &p)
     {
-        const qreal barWidth = InkBox(p.line.font, QString(FractionBar)).width();
-        const qreal widest = std::max(InkBox(p.numerator.font, f.numerator.caption).width(),
-                                      InkBox(p.denominator.font, f.denominator.caption).width());
+        const qreal barWidth = inkBoxOf(p.line.font, QString(FractionBar)).width();
+        const qreal widest = std::max(inkBoxOf(p.numerator.font, f.numerator.caption).width(),
+                                      inkBoxOf(p.denominator.font, f.denominator.caption).width());
         return barStretch(barWidth, widest, p.line.font.pixelSize());
     }
 
     // How far a bar widened by stretch about its middle grows at either end.
     static qreal grownBy(const QFont &font, qreal stretch)
     {
-        return stretch == 1 ? 0 : (stretch - 1) * InkBox(font, QString(FractionBar)).width() / 2;
+        return stretch == 1 ? 0 : (stretch - 1) * inkBoxOf(font, QString(FractionBar)).width() / 2;
     }
 
     BarPlace bar(const FractionText &f, FractionPlaces &p, qreal stretch) const
@@ -360,7 +360,7 @@ private:
         b.sign = signStart(caption, b.bar);
         b.barLeft = barLeft(font, *p.line.barCentre);
         b.signLeft = signLeft(m_medium.medium, font, caption, b.bar, b.barLeft);
-        const qreal barInk = InkCentre(font, QString(FractionBar));
+        const qreal barInk = inkCentreOf(font, QString(FractionBar));
         b.middle = b.barLeft + barInk;
         b.afterLeft = b.barLeft + QFontMetricsF(font).horizontalAdvance(FractionBar);
         if (!paper())
@@ -395,8 +395,8 @@ private:
         // The answer is blank while its prompt is revealed, a dot at a time.
         if (!prompt.shows() || !answer.shows())
             return 0;
-        const QRectF promptInk = InkBox(p.prompt.font, prompt.caption);
-        const QRectF answerInk = InkBox(p.answer.line.font, answer.caption);
+        const QRectF promptInk = inkBoxOf(p.prompt.font, prompt.caption);
+        const QRectF answerInk = inkBoxOf(p.answer.line.font, answer.caption);
         int room = m_medium.width;
         for (const auto &[text, place] :
              {std::pair(&m_text.answer.line, &p.answer.line),

@@ -21,12 +21,12 @@ const QString Generic = u"sans-serif"_s;
 
 } // namespace
 
-int ScaledPixelSize(double pt, double scale)
+int scaledPixelSizeOf(double pt, double scale)
 {
-    return std::max(1, int(std::lround(PixelSize(pt) * scale)));
+    return std::max(1, int(std::lround(pixelSizeOf(pt) * scale)));
 }
 
-QStringList InstalledFamilies()
+QStringList installedFamilies()
 {
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> all(FcPatternCreate(),
                                                                       FcPatternDestroy);
@@ -51,7 +51,7 @@ QStringList InstalledFamilies()
     return families;
 }
 
-QString FirstInstalledFace(const QStringList &installed)
+QString firstInstalledFace(const QStringList &installed)
 {
     // By the name in the table, which Qt finds the face by in any locale: it knows each of a
     // face's names, though its list shows only the first.
@@ -74,7 +74,7 @@ const QString &face()
 {
     const QString &family = chosenFace();
     if (family.isEmpty())
-        ChooseFace(InstalledFamilies());
+        chooseFace(installedFamilies());
     // Nothing could be listed at all: the generic face, which is never listed.
     if (family.isEmpty())
         chosenFace() = Generic;
@@ -83,24 +83,24 @@ const QString &face()
 
 } // namespace
 
-void ChooseFace(const QStringList &installed)
+void chooseFace(const QStringList &installed)
 {
-    // An empty list says only that nothing could be listed: the first Face() lists again.
+    // An empty list says only that nothing could be listed: the first boardFace() lists again.
     if (!installed.isEmpty())
-        chosenFace() = FirstInstalledFace(installed);
+        chosenFace() = firstInstalledFace(installed);
 }
 
-bool LayoutFaceInstalled()
+bool layoutFaceInstalled()
 {
     return face() != Generic;
 }
 
-QFont Face(double pt, bool bold, double scale)
+QFont boardFace(double pt, bool bold, double scale)
 {
     // Chosen once. A font that names the whole list makes Qt go through the families it does
     // not find, and their fallbacks, for every size and weight of the layout.
     QFont font(face());
-    font.setPixelSize(ScaledPixelSize(pt, scale));
+    font.setPixelSize(scaledPixelSizeOf(pt, scale));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
 }

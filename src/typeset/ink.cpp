@@ -87,14 +87,14 @@ T kept(QCache<MeasureKey, T> &cache, const QFont &font, const QString &text, Mea
 
 } // namespace
 
-qreal InkCentre(const QFont &font, const QString &text)
+qreal inkCentreOf(const QFont &font, const QString &text)
 {
     // Each caption is drawn once: the board asks after the same few at every step.
     static QCache<MeasureKey, qreal> centres(KeptMeasures);
     return kept(centres, font, text, measuredInkCentre);
 }
 
-QRectF InkBox(const QFont &font, const QString &text)
+QRectF inkBoxOf(const QFont &font, const QString &text)
 {
     // Shaping a caption for its tight box is most of what placing the board costs.
     static QCache<MeasureKey, QRectF> boxes(KeptMeasures);

@@ -6,9 +6,9 @@
 #include <QString>
 
 // The middle of the ink of a caption drawn in a font from x = 0, to the nearest half pixel.
-qreal InkCentre(const QFont &font, const QString &text);
+qreal inkCentreOf(const QFont &font, const QString &text);
 
 // The box of a caption's glyphs drawn in a font from a pen at x = 0 on the baseline. A blank has
 // no ink, yet a tight box takes in the pen's place at it: this is the box of the caption without
 // blanks at its ends, from where those before it leave the pen.
-QRectF InkBox(const QFont &font, const QString &text);
+QRectF inkBoxOf(const QFont &font, const QString &text);

@@ -16,7 +16,7 @@ namespace {
 // What the pause indicator says while the drill is paused, read out as it comes.
 QString pauseCaption()
 {
-    const auto controls = WindowControls();
+    const auto controls = windowControls();
     const auto row = std::find_if(controls.begin(), controls.end(),
                                   [](const ControlRow &r) { return r.role == Role::Paused; });
     return row == controls.end() ? QString() : row->caption.toString();
@@ -66,7 +66,7 @@ void Announcer::listen(bool on)
         return;
     }
     // What the board shows as the screen reader comes is not news: the next step is.
-    m_read = ReadBoard(m_session.drill().board);
+    m_read = readBoard(m_session.drill().board);
     m_readPaused = m_session.paused();
     m_questionStarted = false;
     m_boardConnection =
@@ -95,7 +95,7 @@ void Announcer::schedule()
 
 void Announcer::announce()
 {
-    const BoardReading now = ReadBoard(m_session.drill().board);
+    const BoardReading now = readBoard(m_session.drill().board);
     QStringList said;
     if (m_questionStarted) {
         said << now.number << now.formula << now.prompt << now.answer;

@@ -175,7 +175,7 @@ void BoardLabel::drawCaption(QPainter &painter, qsizetype from) const
     } else if (alignment() & Qt::AlignHCenter) {
         // A numerator: its ink in the middle of its box, whatever room its digits leave at
         // their sides.
-        run(std::round(box.width() / 2 - InkCentre(font(), text())), text());
+        run(std::round(box.width() / 2 - inkCentreOf(font(), text())), text());
     } else if (const QFont fitted = captionFont(); fitted != font()) {
         // Narrower or smaller, on the baseline of the caption at its own size.
         painter.setFont(fitted);

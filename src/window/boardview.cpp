@@ -31,12 +31,12 @@ BoardView::BoardView(const Board &board, QWidget *frame)
     : QObject(frame), m_board(board), m_frame(frame), m_area(new QWidget(frame))
 {
     m_area->setObjectName(u"Picture1Area"_s);
-    for (const BoardLabelRow &row : BoardLabels()) {
+    for (const BoardLabelRow &row : boardLabels()) {
         auto *label = new BoardLabel(m_area);
-        label->setObjectName(SlotName(row.slot).toString());
+        label->setObjectName(slotName(row.slot).toString());
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
-        Paint(label, row.back, row.text, row.opaque);
+        paintColours(label, row.back, row.text, row.opaque);
         // An opaque label covers its box whole with its picture or its back colour: filling it
         // with that colour before would be drawn over at once.
         label->setAttribute(Qt::WA_OpaquePaintEvent, label->autoFillBackground());
@@ -70,7 +70,7 @@ void BoardView::layOut()
 {
     const auto text = [this](Slot slot) {
         const SlotState &s = m_board[slot];
-        const BoardLabelRow &row = BoardLabelOf(slot);
+        const BoardLabelRow &row = boardLabelOf(slot);
         return SlotText{s.caption, s.left,   s.top,
                         s.visible, s.fontPt, row.sizing == Sizing::ToCaption ? QSize() : row.box};
     };
@@ -81,8 +81,8 @@ void BoardView::layOut()
         text(Slot::Label8),
         text(Slot::Label9),
     };
-    const BoardPlaces places =
-        layOutBoard(board, {Medium::Screen, Face(0, false, m_scale), m_scale, m_area->width()});
+    const BoardPlaces places = layOutBoard(
+        board, {Medium::Screen, boardFace(0, false, m_scale), m_scale, m_area->width()});
     const auto show = [this](Slot slot, const SlotPlace &at) {
         BoardLabel *label = m_slots[std::size_t(slot)];
         // A face is made only when the size changes: most changes are of a caption alone.

@@ -62,7 +62,7 @@ Form1::Form1(Parts parts, QWidget *parent)
     : QWidget(parent),
       m_session(DrillSession::Parts{
           this, std::move(parts.clock), nullptr,
-          parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }, RandomSheetNumber})
+          parts.beep ? std::move(parts.beep) : [] { QApplication::beep(); }, randomSheetNumber})
 {
     QAccessible::installFactory(accessibleFace);
     setObjectName(u"Form1"_s);
@@ -72,7 +72,7 @@ Form1::Form1(Parts parts, QWidget *parent)
     const QSize opening = Design * parts.openingZoom;
     resize(opening);
     setMinimumSize(opening / 2);
-    setFont(Face(12, false));
+    setFont(boardFace(12, false));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
     setPalette(palette);
@@ -86,11 +86,11 @@ Form1::Form1(Parts parts, QWidget *parent)
 
     auto *group = new QButtonGroup(this);
     PresenterKeys::Buttons buttons{};
-    for (const ControlRow &row : WindowControls()) {
+    for (const ControlRow &row : windowControls()) {
         QWidget *w = makeControl(row, group, buttons);
         w->setObjectName(row.name.toString());
         if (row.kind != ControlKind::Shape)
-            Paint(w, row.back, row.text, row.opaque);
+            paintColours(w, row.back, row.text, row.opaque);
         m_placed.push_back({w, &row});
     }
     m_options[0]->setChecked(true);
@@ -101,14 +101,14 @@ Form1::Form1(Parts parts, QWidget *parent)
     m_boxMessage = new QLabel(this);
     m_boxMessage->setObjectName(u"BoxMessage"_s);
     m_boxMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Paint(m_boxMessage, QColor(0, 128, 0), QColor(255, 255, 0), false);
+    paintColours(m_boxMessage, QColor(0, 128, 0), QColor(255, 255, 0), false);
     m_boxMessage->hide();
     for (QComboBox *combo : {m_combo1, m_combo2})
         connect(combo, &QComboBox::editTextChanged, this, &Form1::boxesReadable);
     zoom();
 
     QWidget *previous = nullptr;
-    for (QStringView name : TabOrder()) {
+    for (QStringView name : tabOrder()) {
         QWidget *next = findChild<QWidget *>(name.toString());
         if (previous)
             setTabOrder(previous, next);
@@ -120,7 +120,7 @@ Form1::Form1(Parts parts, QWidget *parent)
         this, buttons, [this] { return m_session.idle(); }, [this] { m_session.step(); },
         [this](bool on) { setFullScreen(on); });
     connect(this, &Form1::busyChanged, m_keys, &PresenterKeys::setBusy);
-    OfferWorksheet(this, m_picture1, *this, m_session);
+    offerWorksheet(this, m_picture1, *this, m_session);
     Load();
     // The pause indicator shows the session's pause, whoever changes it.
     connect(&m_session, &DrillSession::pausedChanged, m_label10, &QLabel::setVisible);
@@ -187,7 +187,7 @@ QWidget *Form1::makeControl(const ControlRow &row, QButtonGroup *group,
         break;
     }
     auto *combo = new QComboBox(this);
-    combo->setPalette(SystemColours());
+    combo->setPalette(systemColours());
     combo->setEditable(true);
     // Digits as the keys type them, whatever mode an input method is in.
     combo->setLineEdit(new NumberEdit(combo));
@@ -284,8 +284,8 @@ void Form1::clickCommand1()
 
 bool Form1::boxesReadable()
 {
-    const bool pace = LeadingNumber(m_combo1->currentText()).has_value();
-    const bool count = LeadingNumber(m_combo2->currentText()).has_value();
+    const bool pace = leadingNumber(m_combo1->currentText()).has_value();
+    const bool count = leadingNumber(m_combo2->currentText()).has_value();
     if (pace && count) {
         m_boxMessage->hide();
         return true;
@@ -377,7 +377,7 @@ void Form1::zoom()
             QRect(at(place.x(), place.y()),
                   at(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1)));
         if (row->pt > 0)
-            w->setFont(Face(row->pt, row->bold, m_scale));
+            w->setFont(boardFace(row->pt, row->bold, m_scale));
         if (row->sizing == Sizing::ToCaption)
             sizeToCaption(static_cast<QLabel *>(w));
     }
@@ -386,5 +386,5 @@ void Form1::zoom()
     m_boxMessage->setGeometry(
         QRect(m_origin + QPoint(qRound(message.x() * m_scale), qRound(message.y() * m_scale)),
               message.size() * m_scale));
-    m_boxMessage->setFont(Face(12, false, m_scale));
+    m_boxMessage->setFont(boardFace(12, false, m_scale));
 }

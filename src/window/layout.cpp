@@ -176,7 +176,7 @@ constexpr auto Labels = std::to_array<BoardLabelRow>({
     {Slot::Label4_1, {int(NumeratorBox), 97}, boardYellow, red, S::FixedWidth, false},
     {Slot::Label4_2, {66, 97}, boardYellow, red, S::ToCaption, false},
 });
-constexpr auto LabelsBySlot = BySlot(Labels);
+constexpr auto LabelsBySlot = bySlot(Labels);
 
 constexpr auto Tabs = std::to_array<QStringView>({
     u"Picture1",  u"Command1",  u"Command2",   u"Combo1",    u"Combo2",
@@ -262,22 +262,22 @@ static_assert(optionsSayTheirKinds(), "each option button says its kind's name, 
 
 } // namespace
 
-std::span<const ControlRow> WindowControls()
+std::span<const ControlRow> windowControls()
 {
     return Window;
 }
 
-std::span<const BoardLabelRow> BoardLabels()
+std::span<const BoardLabelRow> boardLabels()
 {
     return Labels;
 }
 
-const BoardLabelRow &BoardLabelOf(Slot slot)
+const BoardLabelRow &boardLabelOf(Slot slot)
 {
     return LabelsBySlot[std::size_t(slot)];
 }
 
-std::span<const QStringView> TabOrder()
+std::span<const QStringView> tabOrder()
 {
     return Tabs;
 }

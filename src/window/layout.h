@@ -61,11 +61,11 @@ struct BoardLabelRow {
 };
 
 // The controls on the window outside the board.
-std::span<const ControlRow> WindowControls();
+std::span<const ControlRow> windowControls();
 // The board's labels, one a slot, in stacking order from the bottom up.
-std::span<const BoardLabelRow> BoardLabels();
+std::span<const BoardLabelRow> boardLabels();
 // The row of a slot's label.
-const BoardLabelRow &BoardLabelOf(Slot slot);
+const BoardLabelRow &boardLabelOf(Slot slot);
 
 // The object names of the controls that take the focus, in tab order.
-std::span<const QStringView> TabOrder();
+std::span<const QStringView> tabOrder();

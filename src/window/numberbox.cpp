@@ -13,11 +13,11 @@ NumberBox::NumberBox(QWidget *parent) : QSpinBox(parent)
 QValidator::State NumberBox::validate(QString &input, int &pos) const
 {
     // The text is changed where it is typed: the box shows the half-width digits it reads.
-    input = HalfWidthNumber(input);
+    input = toHalfWidth(input);
     return QSpinBox::validate(input, pos);
 }
 
 int NumberBox::valueFromText(const QString &text) const
 {
-    return QSpinBox::valueFromText(HalfWidthNumber(text));
+    return QSpinBox::valueFromText(toHalfWidth(text));
 }

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
-void Paint(QWidget *w, QColor back, QColor text, bool opaque)
+void paintColours(QWidget *w, QColor back, QColor text, bool opaque)
 {
     QPalette palette = w->palette();
     if (back.isValid()) {
@@ -19,7 +19,7 @@ void Paint(QWidget *w, QColor back, QColor text, bool opaque)
     w->setAutoFillBackground(opaque && back.isValid());
 }
 
-QPalette SystemColours()
+QPalette systemColours()
 {
     QPalette palette = QApplication::palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

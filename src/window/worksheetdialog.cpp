@@ -53,7 +53,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     m_paper = new QComboBox(this);
     m_paper->setObjectName(u"paper"_s);
     for (const Paper paper : Papers)
-        m_paper->addItem(PaperName(paper) % u" 縦"_s, int(paper));
+        m_paper->addItem(paperName(paper) % u" 縦"_s, int(paper));
 
     // The full sheet first, the one a class's sheets are checked with by laying it over them.
     m_answers = new QComboBox(this);
@@ -66,7 +66,7 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     m_seed = new NumberBox(this);
     m_seed->setObjectName(u"seed"_s);
     m_seed->setRange(1, int(MostSeed));
-    m_seed->setValue(int(RandomSheetNumber()));
+    m_seed->setValue(int(randomSheetNumber()));
 
     auto *form = new QFormLayout;
     form->addRow(u"問題の種類"_s, m_kind);
@@ -201,7 +201,7 @@ void WorksheetDialog::print()
 {
     const Worksheet sheet(settings());
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(PageSizeOf(sheet.settings().paper));
+    printer.setPageSize(pageSizeOf(sheet.settings().paper));
     printer.setDocName(sheet.settings().kind->japanese.toString());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u"印刷"_s);
@@ -238,7 +238,7 @@ private:
     {
         const double zoom = FaceStyle::zoomOf(window);
         m_dialog->setProperty("zoom", zoom);
-        m_dialog->setFont(Face(12, false, zoom));
+        m_dialog->setFont(boardFace(12, false, zoom));
         m_dialog->adjustSize();
     }
 
@@ -274,7 +274,7 @@ void openDialog(QWidget *window, const Controls &controls, const DrillSession &s
 
 } // namespace
 
-void OfferWorksheet(QWidget *window, QWidget *board, const Controls &controls,
+void offerWorksheet(QWidget *window, QWidget *board, const Controls &controls,
                     const DrillSession &session)
 {
     auto *key = new QShortcut(QKeySequence::Print, window);
@@ -288,7 +288,7 @@ void OfferWorksheet(QWidget *window, QWidget *board, const Controls &controls,
                          menu->setObjectName(u"BoardMenu"_s);
                          menu->setAttribute(Qt::WA_DeleteOnClose);
                          // At the window's zoom, read from the back of the room.
-                         menu->setFont(Face(12, false, FaceStyle::zoomOf(window)));
+                         menu->setFont(boardFace(12, false, FaceStyle::zoomOf(window)));
                          menu->addAction(u"プリントを作る…"_s, window,
                                          [window, &controls, &session] {
                                              openDialog(window, controls, session);

@@ -48,5 +48,5 @@ private:
 // its kind that of the option button selected at that moment, beside the window: the window
 // goes on taking its clicks and keys, 終了 and Ctrl+Q among them. The dialog and the menu are
 // drawn at the window's zoom.
-void OfferWorksheet(QWidget *window, QWidget *board, const Controls &controls,
+void offerWorksheet(QWidget *window, QWidget *board, const Controls &controls,
                     const DrillSession &session);
