@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class SheetPrinting;
 
 class WorksheetDialog : public QDialog {
     Q_OBJECT
@@ -24,7 +25,6 @@ public:
     std::optional<QString> savePdf(const QString &path) const;
 
 private:
-    void print();
     void save();
 
     QComboBox *m_kind = nullptr;
@@ -33,6 +33,7 @@ private:
     QCheckBox *m_answers = nullptr;
     QSpinBox *m_seed = nullptr;
     QLabel *m_saved = nullptr;
+    SheetPrinting *m_printing = nullptr;
 };
 
 // Ctrl+P on the window and 「プリントを作る…」 in the board's right-click menu open the dialog,
