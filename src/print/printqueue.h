@@ -54,16 +54,17 @@ struct PrintOutcome {
     } kind = Kind::Failed;
     int jobId = 0;   // the server's number for the job, where it made one
     QString printer; // the job's queue
-    QString detail;  // the server's own words: its state reasons or its error message
+    QString detail;  // the server's own words (its state reasons or its error message); for
+                     // ServerGone the server that could not be reached
 };
 
 // The server asked is the one the client library is configured for (its client configuration,
 // or CUPS_SERVER), over a connection of each request's own. Every request runs on a worker
 // thread of its own and waits on the server AnswerWithinMs at most for each answer; a watchdog
 // on the caller's thread answers NoAnswer at that time should the worker still be waiting.
-// Answers come as signals on the thread that made the queue, one for each request, in the
-// order the server gave them. A worker still held by a server that stopped answering is left
-// behind: it ends on its own, and what it finds is dropped.
+// Answers come as signals on the thread that made the queue, exactly one for each request, as
+// each is answered. A worker still held by a server that stopped answering is left behind: it
+// ends on its own, and what it finds is dropped.
 class PrintQueue : public QObject {
     Q_OBJECT
 public:
