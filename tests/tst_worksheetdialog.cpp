@@ -255,8 +255,7 @@ void TestWorksheetDialog::theBoardsMenuOpensTheDialog()
 
 void TestWorksheetDialog::aPrinterGetsEveryPage()
 {
-    // What the print dialog hands on: a printer, here one that prints to a file, with margins of
-    // its own.
+    // A paged device with margins of its own, as a printer has: the sheet still fills the page.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"printed.pdf"_s);
     QPdfWriter printer(path);
