@@ -143,6 +143,7 @@ private Q_SLOTS:
     void aSaveThatFailsSaysSoAndLosesNothing();
     void numberBoxesTakeDigitsAsTyped_data();
     void numberBoxesTakeDigitsAsTyped();
+    // Before any test that opens the print dialog: the module, once loaded, stays.
     void printSupportIsLoadedForThePrintDialogOnly();
     void aJobReachesTheQueueAsChosen_data();
     void aJobReachesTheQueueAsChosen();

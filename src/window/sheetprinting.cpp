@@ -63,7 +63,8 @@ void SheetPrinting::lookForPrinters()
     if (m_asking)
         return;
     m_asking = true;
-    if (m_printers.status != PrinterList::Status::Answered || m_wantDialog)
+    // Looked again in the background, the line keeps the last answer until the next.
+    if (!m_answered || m_wantDialog)
         m_line->setText(u"プリンターを探しています…"_s);
     m_queue->findPrinters();
 }
@@ -71,6 +72,7 @@ void SheetPrinting::lookForPrinters()
 void SheetPrinting::printersFound(const PrinterList &list)
 {
     m_asking = false;
+    m_answered = true;
     m_printers = list;
     const bool any = list.status == PrinterList::Status::Answered && !list.printers.isEmpty();
     if (list.status == PrinterList::Status::NoAnswer) {

@@ -64,6 +64,7 @@ private:
     PrintQueue *m_queue;
     PrinterList m_printers;
     bool m_asking = false;     // a search under way
+    bool m_answered = false;   // a search has ended, whatever it found
     bool m_wantDialog = false; // 印刷… pressed: the print dialog once the server has answered
     bool m_sending = false;
     // The sheet being printed, from the print dialog to its job's answer.
