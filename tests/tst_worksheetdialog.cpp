@@ -452,6 +452,13 @@ void TestWorksheetDialog::aJobReachesTheQueueAsChosen()
     QTRY_VERIFY_WITH_TIMEOUT(printDialogOver(*dialog) && printDialogOver(*dialog)->isVisible(),
                              10000);
     QDialog *printDialog = printDialogOver(*dialog);
+    // The server's printers and nothing else: no file to print to.
+    auto *printers = printDialog->findChild<QComboBox *>(u"printers"_s);
+    QVERIFY(printers);
+    QStringList offered;
+    for (int i = 0; i < printers->count(); ++i)
+        offered << printers->itemText(i);
+    QCOMPARE(offered, QStringList{u"Sheets"_s});
     printDialog->findChild<QSpinBox *>(u"copies"_s)->setValue(copies);
     if (!range.isEmpty()) {
         printDialog->findChild<QRadioButton *>(u"pagesRadioButton"_s)->setChecked(true);
