@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -423,7 +424,7 @@ private Q_SLOTS:
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"PRINTQUEUE_NO_THREADS"_s, u"1"_s);
+        env.insert(u"PRINTQUEUE_CHILD"_s, u"answers"_s);
         // The leak check at exit stops the process's threads from one of its own, which it
         // cannot have here; the sanitised build checks leaks in every other case.
         env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
@@ -445,6 +446,25 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
                  u"job %1 printers %2"_s.arg(int(PrintOutcome::Kind::NoAnswer))
                      .arg(int(PrinterList::Status::NoAnswer)));
+    }
+
+    // The program quits, cleanly, while its workers wait on a stopped server: nothing waits for
+    // them, and they are not in the way of its end.
+    void quitsWhileWaiting()
+    {
+        setUpServer(Server::Ready);
+        if (QTest::currentTestFailed())
+            return;
+        m_cups->stop();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PRINTQUEUE_CHILD"_s, u"quit"_s);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60'000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("quitting"));
     }
 
     // A queue dropped while its worker waits on a stopped server: the worker's answer, once the
@@ -475,16 +495,26 @@ private Q_SLOTS:
                 return queued && queued->state == IPP_JSTATE_COMPLETED;
             },
             30'000));
+        // Events processed for a while after: an answer posted to the queue that is gone would
+        // be delivered to freed memory (the sanitised build reports it).
         QTest::qWait(200);
     }
 };
 
-// The child of noThreadToGive: asks for the printers and sends a job, then says what came back
-// ("printers 1 job 3", their statuses' numbers) and ends.
-int askWithoutThreads(int argc, char **argv)
+// The child of noThreadToGive and quitsWhileWaiting: asks for the printers and sends a job.
+// Given "answers" it says what came back ("job 3 printers 1", their statuses' numbers) and
+// ends; given "quit" it quits half a second later, with both requests still waiting on the
+// stopped server, saying "quitting".
+int askAndEnd(int argc, char **argv, const QString &how)
 {
     QGuiApplication app(argc, argv);
     PrintQueue queue;
+    if (how == u"quit"_s) {
+        QTimer::singleShot(500, &app, [&app] {
+            std::printf("quitting\n");
+            app.quit();
+        });
+    }
     QStringList answers;
     const auto done = [&](const QString &answer) {
         answers << answer;
@@ -510,8 +540,8 @@ int askWithoutThreads(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet("PRINTQUEUE_NO_THREADS"))
-        return askWithoutThreads(argc, argv);
+    if (const QString how = qEnvironmentVariable("PRINTQUEUE_CHILD"); !how.isEmpty())
+        return askAndEnd(argc, argv, how);
     QGuiApplication app(argc, argv);
     TestPrintQueue test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -20,14 +20,15 @@ struct PrinterInfo {
     bool isDefault = false;
     bool accepting = true; // false once the queue rejects jobs
     bool paused = false;   // stopped: jobs are kept but nothing prints
-    QString reason;        // why, as the server words it (its state reasons); empty for none
+    QString reason; // why, as the server words it: the queue's state message (cupsdisable -r,
+                    // cupsreject -r), else its state reasons; empty for none
 };
 
 struct PrinterList {
     enum class Status {
         Answered, // the server answered; printers may be empty, as on a server with none
         NoAnswer, // a server took the connection but did not answer in time
-        NoServer, // no server could be reached at all
+        NoServer, // no server could be reached, or it would not list its queues
     } status = Status::NoServer;
     QList<PrinterInfo> printers;
 };

@@ -61,5 +61,8 @@ DefaultAuthType None
 </Policy>
 EOF
 
-# Its output in its log; the caller's signals reach it directly.
-exec cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 </dev/null
+# Its output in its log; the caller's signals reach it directly, and it is killed should the
+# caller end without ending it (a test that crashed): nothing else would, and nobody might reap
+# it.
+exec setpriv --pdeathsig KILL cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
+    >"$dir/log/cupsd.out" 2>&1 </dev/null
