@@ -112,8 +112,8 @@ public:
     bool pause(const QString &name) { return run(QStringLiteral("cupsdisable"), {name}); }
 
     // The server stops answering, and goes on again.
-    void freeze() { ::kill(pid_t(m_server.processId()), SIGSTOP); }
-    void thaw() { ::kill(pid_t(m_server.processId()), SIGCONT); }
+    void freeze() { signal(SIGSTOP); }
+    void thaw() { signal(SIGCONT); }
     void stop()
     {
         if (m_server.state() == QProcess::NotRunning)
@@ -147,6 +147,13 @@ public:
     }
 
 private:
+    void signal(int number)
+    {
+        // A server not running has no process id: kill(0, …) would signal the whole process
+        // group, other tests' servers among them.
+        if (const qint64 pid = m_server.processId(); pid > 0)
+            ::kill(pid_t(pid), number);
+    }
     bool run(const QString &program, const QStringList &arguments)
     {
         QProcess p;
