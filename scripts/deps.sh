@@ -2,7 +2,7 @@
 # As root it runs apt-get; otherwise it prints the one command that a user with sudo needs.
 
 luminado_packages() {
-    local build="cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpulse-dev libxcb1-dev libcups2-dev pkgconf"
+    local build="cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libpulse-dev libxcb1-dev libcups2-dev qt6-l10n-tools pkgconf"
     case "$1" in
     build) echo "$build" ;;
     test) echo "$build clang-format xvfb xauth pulseaudio pulseaudio-utils locales python3 desktop-file-utils appstream dpkg-dev file imagemagick x11-utils xdotool strace clang-14 libclang-rt-14-dev poppler-utils dbus dbus-bin dbus-x11 at-spi2-core python3-pyatspi python3-xlib libxcb-damage0-dev openbox weston qt6-wayland lintian man-db orca speech-dispatcher x11-xkb-utils dosfstools fusefat fcitx5 fcitx5-mozc fcitx5-frontend-qt6 cups-daemon cups-client cups" ;;

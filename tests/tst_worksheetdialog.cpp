@@ -1,6 +1,9 @@
 // The worksheet dialog of the real window: opened by Ctrl+P and by the board's menu during a
 // drill, its kind that of the selected option, a PDF saved through the file dialog, and the
-// drill going on as if nothing had happened; a save that fails said so, the file there kept.
+// drill going on as if nothing had happened; a save that fails said so, the file there kept; a
+// sheet printed through a print server of the test's own, the dialog saying what the server did.
+#include "print/printqueue.h"
+#include "printserver.h"
 #include "smalldisk.h"
 #include "window/worksheetdialog.h"
 #include "windowtest.h"
@@ -14,7 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +28,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +135,52 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString pdfText(const QString &path, int page)
+{
+    QProcess text;
+    const QString p = QString::number(page);
+    text.start(QStandardPaths::findExecutable(u"pdftotext"_s),
+               {u"-f"_s, p, u"-l"_s, p, path, u"-"_s});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(u"pdfinfo"_s), {path});
+    info.waitForFinished();
+    const auto found = QRegularExpression(u"Pages: +(\\d+)"_s)
+                           .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return found.hasMatch() ? found.captured(1).toInt() : -1;
+}
+
+// The value of a job's attribute as the server keeps it in its control file: a tag, the name's
+// length and the name, the value's length and the value; the last job's, none when absent.
+QByteArray attribute(const QByteArray &attributes, const QByteArray &name)
+{
+    QByteArray key(2, 0);
+    qToBigEndian(quint16(name.size()), key.data());
+    key += name;
+    const qsizetype at = attributes.lastIndexOf(key);
+    if (at < 0 || at + key.size() + 2 > attributes.size())
+        return {};
+    const qsizetype from = at + key.size();
+    const quint16 length = qFromBigEndian<quint16>(attributes.constData() + from);
+    return attributes.mid(from + 2, length);
+}
+
+QDialog *printDialogOver(WorksheetDialog &dialog)
+{
+    return dialog.findChild<QDialog *>(u"PrintDialog"_s);
+}
+
+bool printSupportMapped()
+{
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+}
+
 } // namespace
 
 class TestWorksheetDialog : public QObject {
@@ -155,7 +205,27 @@ private Q_SLOTS:
     void drawnAtTheWindowsZoom();
     void quitsWithTheDialogOpen_data();
     void quitsWithTheDialogOpen();
+    // Before any test that opens the print dialog: the module, once loaded, stays.
+    void printSupportIsLoadedForThePrintDialogOnly();
+    void aJobReachesTheQueueAsChosen_data();
+    void aJobReachesTheQueueAsChosen();
+    void theDialogSaysWhatTheServerDid_data();
+    void theDialogSaysWhatTheServerDid();
+
+private:
+    // Opens the worksheet dialog of form as Ctrl+P does.
+    WorksheetDialog *openDialog(Form1 &form);
+    PrintServer m_server;
 };
+
+WorksheetDialog *TestWorksheetDialog::openDialog(Form1 &form)
+{
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form))
+        return nullptr;
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    return form.findChild<WorksheetDialog *>();
+}
 
 void TestWorksheetDialog::ctrlPDuringADrillSavesAPdfAndLeavesTheDrillAlone()
 {
@@ -251,13 +321,11 @@ void TestWorksheetDialog::theBoardsMenuOpensTheDialog()
 
 void TestWorksheetDialog::aPrinterGetsEveryPage()
 {
-    // What the print dialog hands on: a printer, here one that prints to a file, with margins of
-    // its own.
+    // A paged device with margins of its own, as a printer has: the sheet still fills the page.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"printed.pdf"_s);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    QPdfWriter printer(path);
+    printer.setResolution(1200);
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     WorksheetSettings settings;
     settings.kind = kindNamed(u"constant-mixed");
@@ -766,6 +834,190 @@ void TestWorksheetDialog::quitsWithTheDialogOpen()
     QVERIFY2(quitted, "the program did not quit");
     QCOMPARE(code, 0);
     QVERIFY(form->drill().runs.idle());
+}
+
+void TestWorksheetDialog::printSupportIsLoadedForThePrintDialogOnly()
+{
+    QVERIFY2(m_server.start() && m_server.addQueue(u"Sheets"_s), qPrintable(m_server.why()));
+    const auto form = ProgramWindow();
+    auto *dialog = openDialog(*form);
+    QVERIFY(dialog);
+    auto *line = dialog->findChild<QLabel *>(u"printers"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(line->text(), u"プリンター: Sheets"_s, 10000);
+    // The window and its worksheet dialog, printers found, and no print support yet.
+    QVERIFY(!printSupportMapped());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"print"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(printDialogOver(*dialog) && printDialogOver(*dialog)->isVisible(),
+                             10000);
+    QVERIFY(printSupportMapped());
+    printDialogOver(*dialog)->reject();
+}
+
+void TestWorksheetDialog::aJobReachesTheQueueAsChosen_data()
+{
+    QTest::addColumn<QString>("part");     // the dialog's 印刷するページ
+    QTest::addColumn<int>("count");        // questions on the sheet
+    QTest::addColumn<int>("paper");        // the dialog's paper, by its place in the list
+    QTest::addColumn<QString>("range");    // typed into the print dialog's pages; empty for all
+    QTest::addColumn<int>("copies");       // set in the print dialog
+    QTest::addColumn<QList<int>>("pages"); // the sheet's pages that reach the queue, from 1
+    // 20 questions on A4 take two pages of questions and two of answers; 200 on B4 take more.
+    QTest::newRow("the whole sheet, copies for a class")
+        << u"問題と解答"_s << 20 << 0 << QString() << 30 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("the answer pages alone")
+        << u"解答だけ"_s << 20 << 0 << QString() << 1 << QList<int>{3, 4};
+    QTest::newRow("the questions' second page, on B4")
+        << u"問題だけ"_s << 200 << 2 << u"2"_s << 2 << QList<int>{2};
+}
+
+void TestWorksheetDialog::aJobReachesTheQueueAsChosen()
+{
+    QFETCH(QString, part);
+    QFETCH(int, count);
+    QFETCH(int, paper);
+    QFETCH(QString, range);
+    QFETCH(int, copies);
+    QFETCH(QList<int>, pages);
+    QVERIFY2(m_server.start() && m_server.addQueue(u"Sheets"_s), qPrintable(m_server.why()));
+    const auto form = ProgramWindow();
+    auto *dialog = openDialog(*form);
+    QVERIFY(dialog);
+    dialog->findChild<QSpinBox *>(u"count"_s)->setValue(count);
+    dialog->findChild<QComboBox *>(u"paper"_s)->setCurrentIndex(paper);
+    dialog->findChild<QSpinBox *>(u"seed"_s)->setValue(4321);
+    auto *parts = dialog->findChild<QComboBox *>(u"printPart"_s);
+    parts->setCurrentIndex(parts->findText(part));
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(u"whole.pdf"_s);
+    QVERIFY(!dialog->savePdf(whole));
+
+    auto *print = dialog->findChild<QPushButton *>(u"print"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 10000);
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(printDialogOver(*dialog) && printDialogOver(*dialog)->isVisible(),
+                             10000);
+    QDialog *printDialog = printDialogOver(*dialog);
+    // The server's printers and nothing else: no file to print to.
+    auto *printers = printDialog->findChild<QComboBox *>(u"printers"_s);
+    QVERIFY(printers);
+    QStringList offered;
+    for (int i = 0; i < printers->count(); ++i)
+        offered << printers->itemText(i);
+    QCOMPARE(offered, QStringList{u"Sheets"_s});
+    printDialog->findChild<QSpinBox *>(u"copies"_s)->setValue(copies);
+    if (!range.isEmpty()) {
+        printDialog->findChild<QRadioButton *>(u"pagesRadioButton"_s)->setChecked(true);
+        printDialog->findChild<QLineEdit *>(u"pagesLineEdit"_s)->setText(range);
+    }
+    const auto buttons = printDialog->findChildren<QPushButton *>();
+    const auto printButton =
+        std::find_if(buttons.begin(), buttons.end(), [](QPushButton *b) { return b->isDefault(); });
+    QVERIFY(printButton != buttons.end());
+    // A message of the print dialog's own is answered and told.
+    QString boxed;
+    QTimer boxes;
+    connect(&boxes, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxed = box->text();
+            box->reject();
+        }
+    });
+    boxes.start(50);
+    QTest::mouseClick(*printButton, Qt::LeftButton);
+    boxes.stop();
+    QVERIFY2(boxed.isEmpty(), qPrintable(boxed));
+
+    auto *said = dialog->findChild<QLabel *>(u"saved"_s);
+    const QString sent = u"Sheets に "_s % QString::number(pages.size()) % u" ページ"_s %
+                         (copies > 1 ? u" × "_s % QString::number(copies) % u" 部"_s : QString()) %
+                         u"を送りました"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(said->text(), sent, 10000);
+    // The document as the server took it.
+    const QString out = m_server.lastDocument();
+    QCOMPARE(pdfPages(out), int(pages.size()));
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(pdfText(out, i + 1), pdfText(whole, pages.at(i)));
+    // The server writes the job's attributes down a little after it took the job.
+    QTRY_VERIFY_WITH_TIMEOUT(!attribute(m_server.jobAttributes(), "job-name").isEmpty(), 30000);
+    const QByteArray attributes = m_server.jobAttributes();
+    QCOMPARE(attribute(attributes, "job-name"), printJobTitle(dialog->settings()).toUtf8());
+    QCOMPARE(qFromBigEndian<qint32>(attribute(attributes, "copies").constData()), copies);
+    QCOMPARE(attribute(attributes, "media"), printMedia(dialog->settings().paper).toUtf8());
+}
+
+void TestWorksheetDialog::theDialogSaysWhatTheServerDid_data()
+{
+    QTest::addColumn<QString>("server"); // what the server is when the dialog opens
+    QTest::addColumn<QString>("line");   // the dialog's printer line then
+    QTest::addColumn<QString>("said");   // the dialog's message after 印刷 in the print dialog;
+                                         // empty where there is nothing to print to
+    QTest::newRow("no server") << u"none"_s << u"プリンターがありません"_s << QString();
+    QTest::newRow("no printer") << u"empty"_s << u"プリンターがありません"_s << QString();
+    QTest::newRow("a server that does not answer")
+        << u"frozen"_s << u"プリンターが応答しません"_s << QString();
+    QTest::newRow("gone after the dialog found it")
+        << u"killed"_s << u"プリンターがありません"_s << QString();
+    QTest::newRow("a printer added while the dialog is open")
+        << u"added"_s << u"プリンター: Sheets"_s << u"Sheets に 4 ページを送りました"_s;
+    QTest::newRow("a queue that rejects jobs")
+        << u"rejecting"_s << u"プリンター: Sheets"_s << u"Sheets は印刷を受け付けていません"_s;
+    QTest::newRow("a paused queue") << u"paused"_s << u"プリンター: Sheets"_s
+                                    << u"Sheets は一時停止中です。再開すると印刷されます"_s;
+}
+
+void TestWorksheetDialog::theDialogSaysWhatTheServerDid()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, line);
+    QFETCH(QString, said);
+    m_server.stop();
+    if (server != u"none") {
+        QVERIFY2(m_server.start(), qPrintable(m_server.why()));
+        if (server != u"empty" && server != u"added")
+            QVERIFY2(m_server.addQueue(u"Sheets"_s), qPrintable(m_server.why()));
+        if (server == u"rejecting")
+            QVERIFY2(m_server.reject(u"Sheets"_s), qPrintable(m_server.why()));
+        if (server == u"paused")
+            QVERIFY2(m_server.pause(u"Sheets"_s), qPrintable(m_server.why()));
+        if (server == u"frozen")
+            m_server.freeze();
+    }
+    const auto form = ProgramWindow();
+    auto *dialog = openDialog(*form);
+    QVERIFY(dialog);
+    auto *printers = dialog->findChild<QLabel *>(u"printers"_s);
+    auto *print = dialog->findChild<QPushButton *>(u"print"_s);
+    // Asked at once, the answer still to come.
+    QCOMPARE(printers->text(), u"プリンターを探しています…"_s);
+    QVERIFY(!print->isEnabled());
+    if (server == u"added") {
+        QTRY_COMPARE_WITH_TIMEOUT(printers->text(), u"プリンターがありません"_s, 10000);
+        QVERIFY2(m_server.addQueue(u"Sheets"_s), qPrintable(m_server.why()));
+    }
+    if (server == u"killed") {
+        QTRY_COMPARE_WITH_TIMEOUT(printers->text(), u"プリンター: Sheets"_s, 10000);
+        m_server.stop();
+        QTest::mouseClick(print, Qt::LeftButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(printers->text(), line, 10000);
+    // Whatever the server does, the sheet can still be saved and the dialog closed.
+    QVERIFY(dialog->findChild<QPushButton *>(u"save"_s)->isEnabled());
+    QVERIFY(dialog->findChild<QPushButton *>(u"close"_s)->isEnabled());
+    if (said.isEmpty()) {
+        QVERIFY(!print->isEnabled());
+        QVERIFY(!printDialogOver(*dialog));
+    } else {
+        QTRY_VERIFY(print->isEnabled());
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(printDialogOver(*dialog) && printDialogOver(*dialog)->isVisible(),
+                                 10000);
+        printDialogOver(*dialog)->accept();
+        // The server's own words may follow.
+        QTRY_VERIFY2_WITH_TIMEOUT(dialog->findChild<QLabel *>(u"saved"_s)->text().startsWith(said),
+                                  qPrintable(dialog->findChild<QLabel *>(u"saved"_s)->text()),
+                                  10000);
+    }
+    m_server.thaw();
 }
 
 LUMINADO_WINDOW_TEST_MAIN(TestWorksheetDialog)

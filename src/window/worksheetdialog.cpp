@@ -7,6 +7,7 @@
 #include "facestyle.h"
 #include "numberbox.h"
 #include "print/sheetfile.h"
+#include "sheetprinting.h"
 #include "typeset/face.h"
 
 #include <QComboBox>
@@ -19,9 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -86,17 +84,16 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
     save->setObjectName(u"save"_s);
     auto *close = buttons->addButton(u"閉じる"_s, QDialogButtonBox::RejectRole);
     close->setObjectName(u"close"_s);
-    connect(printButton, &QPushButton::clicked, this, &WorksheetDialog::print);
     connect(save, &QPushButton::clicked, this, &WorksheetDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    // Printing goes through the system's print dialog, to a printer that is there.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        printButton->setEnabled(false);
-        printButton->setToolTip(u"プリンターが見つかりません"_s);
-    }
+    m_printing = new SheetPrinting(
+        this, printButton, [this] { return settings(); },
+        [this](const QString &said) { m_saved->setText(said); });
+    form->addRow(u"印刷するページ"_s, m_printing->partBox());
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_printing->printerLine());
     layout->addWidget(m_saved);
     layout->addWidget(buttons);
 }
@@ -195,20 +192,6 @@ void WorksheetDialog::showDrill(const std::optional<NumberedDrill> &drill)
                               : u"ドリルをすると、その問題をプリントにできます"_s;
     m_drill->setToolTip(what);
     m_drill->setAccessibleDescription(what);
-}
-
-void WorksheetDialog::print()
-{
-    const Worksheet sheet(settings());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(pageSizeOf(sheet.settings().paper));
-    printer.setDocName(sheet.settings().kind->japanese.toString());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(u"印刷"_s);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!sheet.paint(printer))
-        QMessageBox::warning(this, u"プリントを作る"_s, u"印刷できませんでした。"_s);
 }
 
 namespace {

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class SheetPrinting;
 
 class WorksheetDialog : public QDialog {
     Q_OBJECT
@@ -30,7 +31,6 @@ public:
     static QString saveFolder();
 
 private:
-    void print();
     void save();
     void showDrill(const std::optional<NumberedDrill> &drill);
 
@@ -42,6 +42,7 @@ private:
     QLabel *m_saved = nullptr;
     QPushButton *m_drill = nullptr;
     std::optional<NumberedDrill> m_lastDrill;
+    SheetPrinting *m_printing = nullptr;
 };
 
 // Ctrl+P on the window and 「プリントを作る…」 in the board's right-click menu open the dialog,

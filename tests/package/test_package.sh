@@ -104,6 +104,13 @@ done
 [ -x /usr/bin/luminado ] || fail "/usr/bin/luminado is not executable"
 desktop-file-validate /usr/share/applications/jp.luminado.drill.desktop || fail "installed desktop entry"
 if ldd /usr/bin/luminado | grep 'not found'; then fail "unresolved libraries"; fi
+# The print dialog's module, where the program looks for it: the one file that links Qt's print
+# support, which the program itself does not.
+module=$(dpkg -L luminado | grep '/luminado/luminado_printdialog\.so$')
+[ "$(echo "$module" | wc -l)" -eq 1 ] && [ -s "$module" ] || fail "the print dialog's module: '$module'"
+case "$module" in /usr/lib/*) ;; *) fail "the print dialog's module outside /usr/lib: $module" ;; esac
+if ldd "$module" | grep 'not found'; then fail "unresolved libraries of $module"; fi
+ldd /usr/bin/luminado | grep -i printsupport && fail "/usr/bin/luminado links Qt's print support"
 
 echo "== /usr/bin/luminado --worksheet, with no display"
 nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
