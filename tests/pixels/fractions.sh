@@ -3,11 +3,15 @@
 # question are started paused and stepped by hand from the keyboard, and every finished board, its
 # answer shown, is read from the screen by boardink until BOARDS boards with a fraction (50 unless
 # given) have been seen. Numerator, bar and denominator must stand on one centre within 4 px. Each
-# board is a drill of its own: the f kinds keep one formula for a whole drill. Run it under
-# tests/xvfb.sh.
-# Usage: fractions.sh LUMINADO BOARDINK OUT_DIR [BOARDS]
+# board is a drill of its own: the f kinds keep one formula for a whole drill. The kinds are given
+# by their option buttons' indexes, every kind in the panels' order unless given; the boards read
+# are written to OUT_DIR/fractions-N.txt for each option N. Run it under tests/xvfb.sh.
+# Usage: fractions.sh LUMINADO BOARDINK OUT_DIR [BOARDS [OPTION...]]
 set -u
 program=$1 boardink=$2 out=$3 want=${4:-50}
+shift $(($# < 4 ? $# : 4))
+options=("$@")
+[ ${#options[@]} -gt 0 ] || options=(0 3 6 1 4 7 2 9 5 10 8)
 . "$(dirname "$0")/../desktop.sh"
 trap stop_started EXIT
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
@@ -43,9 +47,10 @@ paused() {
 # Where each option button's mark is, in the layout's pixels.
 declare -A mark=([0]="40 536" [1]="136 536" [2]="136 568" [3]="240 536" [4]="336 536"
     [5]="336 568" [6]="440 536" [7]="536 536" [8]="536 568" [9]="40 568" [10]="240 568")
-report="$out/fractions.txt"
-: >"$report"
-for option in 0 3 6 1 4 7 2 9 5 10 8; do
+for option in "${options[@]}"; do
+    [ -n "${mark[$option]:-}" ] || fail "no option button $option"
+    report="$out/fractions-$option.txt"
+    : >"$report"
     "$program" >"$work/app.log" 2>&1 &
     app=$!
     await_window "$app" || fail "no window"
