@@ -701,15 +701,11 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<Paper>("paper");
-    QTest::addColumn<bool>("narrow"); // the answer box is known to be narrower than 30 mm
     for (const Paper paper : Papers) {
         for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
-            // The board starts its answer box right of the prompt's ink: on A4's board, a
-            // prompt of an x value ("χ = -２０ のとき ・・・") leaves it 25 to 30 mm wide.
-            const bool narrow = paper == Paper::A4 && name.startsWith("yvalue");
             QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
-                << name << paper << narrow;
+                << name << paper;
         }
     }
 }
@@ -718,7 +714,6 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
 {
     QFETCH(QByteArray, kind);
     QFETCH(Paper, paper);
-    QFETCH(bool, narrow);
     QVERIFY2(!tool(u"pdftotext"_s).isEmpty() && !tool(u"pdftoppm"_s).isEmpty(),
              "pdftotext and pdftoppm (poppler-utils) are needed");
     QTemporaryDir dir;
@@ -799,8 +794,9 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     QCOMPARE(numbers, int(std::count_if(sheet->places().begin(), sheet->places().end(),
                                         [](const auto &p) { return p.page == 0; })));
 
-    // Each answer box, read from the page's pixels: the frame in the board's lower right, found
-    // along a line through its lower part from the board's right, and up and down from there.
+    // Each answer box, read from the page's pixels: the box in the frame's lower right, found
+    // along a line through its lower part from inside the frame's right, and up and down from
+    // there.
     constexpr int Dpi = 150;
     const qreal px = Dpi / 72.0;
     const QString out =
@@ -819,9 +815,10 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     for (const Worksheet::Place &place : sheet->places()) {
         if (place.page != 0)
             continue;
+        // Inside the frame's line, clear of its rounded corners.
+        const QRectF inside = place.box.adjusted(2, 2, -2, -2);
         const QRect board =
-            QRectF(place.board.topLeft() * px, place.board.size() * px).toAlignedRect() &
-            image.rect();
+            QRectF(inside.topLeft() * px, inside.size() * px).toAlignedRect() & image.rect();
         const int y = board.top() + board.height() * 3 / 4;
         int right = board.right();
         while (right > board.left() && !inked(right, y))
@@ -847,8 +844,6 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
             narrowest = {right - left, where};
     }
     QVERIFY(widest >= 30 * mm);
-    if (narrow)
-        QEXPECT_FAIL("", "the board's drawing starts the box right of a long prompt", Continue);
     QVERIFY2(narrowest.first >= 30 * mm, qPrintable(narrowest.second));
 }
 
