@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void theListOfAnswersReadsInOrderOnFewPages();
     void typeAndAnswerBoxesAreNoSmallerThanOnA4_data();
     void typeAndAnswerBoxesAreNoSmallerThanOnA4();
+    void everyAnswerBoxIsRoomyAndClearInItsFrame_data();
+    void everyAnswerBoxIsRoomyAndClearInItsFrame();
     void chosenPagesAreThoseOfTheWholeSheet_data();
     void chosenPagesAreThoseOfTheWholeSheet();
 };
@@ -845,6 +848,85 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     }
     QVERIFY(widest >= 30 * mm);
     QVERIFY2(narrowest.first >= 30 * mm, qPrintable(narrowest.second));
+}
+
+void TestWorksheet::everyAnswerBoxIsRoomyAndClearInItsFrame_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<Paper>("paper");
+    for (const Paper paper : Papers) {
+        for (const KindRow &kind : questionKinds()) {
+            const QByteArray name = kind.name.toLatin1();
+            QTest::addRow("%s, %s", name.constData(), PaperName(paper).toLatin1().constData())
+                << name << paper;
+        }
+    }
+}
+
+void TestWorksheet::everyAnswerBoxIsRoomyAndClearInItsFrame()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(Paper, paper);
+    // The most questions a sheet takes: among them the longest prompts ("χ = -２０ のとき ・・・").
+    const Worksheet sheet(WorksheetSettings{.kind = kindNamed(kind),
+                                            .count = MostQuestions,
+                                            .paper = paper,
+                                            .answers = AnswerSheet::None});
+    constexpr qreal Mm = 72 / 25.4;
+    // Each board drawn once, at half its size, for the ink in and beside its box.
+    constexpr qreal Scale = 0.5;
+    std::set<QString> drawn;
+    for (const Worksheet::Place &place : sheet.places()) {
+        const PaperBoard board = sheet.boardAt(place);
+        const QRectF box = board.answerBox();
+        const qreal scale = place.board.width() / PaperBoard::Size.width();
+        const QRectF onPage(place.board.topLeft() + box.topLeft() * scale, box.size() * scale);
+        const QString where =
+            u"question %1 (%2): the answer box %3 × %4 mm"_s.arg(place.question + 1)
+                .arg(sheet.questions()[std::size_t(place.question)][std::size_t(Slot::Label3)]
+                         .caption)
+                .arg(onPage.width() / Mm, 0, 'f', 1)
+                .arg(onPage.height() / Mm, 0, 'f', 1);
+        QVERIFY2(onPage.width() >= 30 * Mm && onPage.height() >= 15 * Mm, qPrintable(where));
+        // Within its question's frame, clear of the frame's line.
+        QVERIFY2(place.box.adjusted(1, 1, -1, -1).contains(onPage), qPrintable(where));
+
+        // The same board but for its number (written on the frame) is drawn alike.
+        QString captions;
+        for (int i = 0; i < SlotCount; ++i) {
+            if (Slot(i) != Slot::Label9)
+                captions +=
+                    sheet.questions()[std::size_t(place.question)][std::size_t(i)].caption + u'|';
+        }
+        if (!drawn.insert(captions).second)
+            continue;
+        QImage image((PaperBoard::Area.bottomRight() * Scale).toPoint().x() + 2,
+                     int(PaperBoard::Area.height() * Scale) + 2, QImage::Format_Alpha8);
+        image.fill(0);
+        {
+            QPainter painter(&image);
+            painter.scale(Scale, Scale);
+            board.draw(painter);
+        }
+        // Nothing of the board inside the box's line, nor within a few pixels left of it: the
+        // prompt's ink keeps clear of where the pupil writes.
+        const QRect inside = QRectF(box.topLeft() * Scale, box.size() * Scale)
+                                 .toAlignedRect()
+                                 .adjusted(-4, 3, -3, -3);
+        const int line = int(box.left() * Scale) - 1;
+        std::optional<QPoint> ink;
+        for (int y = inside.top(); y <= inside.bottom() && !ink; ++y) {
+            const uchar *row = image.constScanLine(y);
+            for (int x = inside.left(); x <= inside.right() && !ink; ++x) {
+                // Not the box's own line.
+                if ((x < line || x > line + 3) && row[x] != 0)
+                    ink = QPoint(x, y);
+            }
+        }
+        const QString stray =
+            ink ? u": ink at %1, %2"_s.arg(ink->x() / Scale).arg(ink->y() / Scale) : QString();
+        QVERIFY2(!ink, qPrintable(where + stray));
+    }
 }
 
 void TestWorksheet::chosenPagesAreThoseOfTheWholeSheet_data()
