@@ -7,6 +7,7 @@
 #include "facestyle.h"
 #include "numberbox.h"
 #include "print/sheetfile.h"
+#include "sheetpreview.h"
 #include "typeset/face.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -95,8 +97,21 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
         printButton->setToolTip(u"プリンターが見つかりません"_s);
     }
 
+    // The sheet's pages beside its settings, made again as any of them changes.
+    auto *preview = new SheetPreview(this);
+    const auto follow = [this, preview] { preview->setSettings(settings()); };
+    connect(m_kind, &QComboBox::currentIndexChanged, preview, follow);
+    connect(m_count, &QSpinBox::valueChanged, preview, follow);
+    connect(m_paper, &QComboBox::currentIndexChanged, preview, follow);
+    connect(m_answers, &QComboBox::currentIndexChanged, preview, follow);
+    connect(m_seed, &QSpinBox::valueChanged, preview, follow);
+    follow();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addWidget(preview);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(columns);
     layout->addWidget(m_saved);
     layout->addWidget(buttons);
 }
