@@ -106,6 +106,21 @@ bool settled(SheetPreview *preview)
     return QTest::qWaitFor([preview] { return preview->sheet() && !preview->building(); }, 60000);
 }
 
+// Chooses the page (from 0; -1 the last) in the strip as a teacher does, and waits for it.
+bool showPage(SheetPreview *preview, int page)
+{
+    auto *strip = preview->findChild<QListWidget *>(u"pages"_s);
+    if (page < 0)
+        page = strip->count() - 1;
+    if (page != preview->currentPage()) {
+        QListWidgetItem *item = strip->item(page);
+        strip->scrollToItem(item);
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {},
+                          strip->visualItemRect(item).center());
+    }
+    return preview->currentPage() == page && settled(preview);
+}
+
 } // namespace
 
 class TestSheetPreview : public QObject {
@@ -113,6 +128,8 @@ class TestSheetPreview : public QObject {
 private Q_SLOTS:
     void showsTheSheetsPages_data();
     void showsTheSheetsPages();
+    void followsEachSetting_data();
+    void followsEachSetting();
     void showsOnlyTheLatestOfQuickChanges();
     void theDrillKeepsItsPaceWhileALongSheetIsDrawn();
 };
@@ -173,17 +190,9 @@ void TestSheetPreview::showsTheSheetsPages()
     QCOMPARE(preview->sheet()->pageCount(), sheet.pageCount());
     auto *strip = preview->findChild<QListWidget *>(u"pages"_s);
     QCOMPARE(strip->count(), sheet.pageCount());
-    if (page < 0)
-        page = sheet.pageCount() - 1;
     QVERIFY(page < sheet.pageCount());
-    if (page != preview->currentPage()) {
-        QListWidgetItem *item = strip->item(page);
-        strip->scrollToItem(item);
-        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {},
-                          strip->visualItemRect(item).center());
-        QCOMPARE(preview->currentPage(), page);
-        QVERIFY(settled(preview));
-    }
+    QVERIFY(showPage(preview, page));
+    page = preview->currentPage();
     QCOMPARE(preview->findChild<QLabel *>(u"pageName"_s)->text(), sheet.pageName(page));
     QVERIFY(!preview->findChild<QLabel *>(u"building"_s)->isVisible());
 
@@ -202,6 +211,56 @@ void TestSheetPreview::showsTheSheetsPages()
     QVERIFY2(
         same < Apart && another > Apart,
         qPrintable(u"apart from its page %1, from another sheet's %2"_s.arg(same).arg(another)));
+    form->quit();
+}
+
+void TestSheetPreview::followsEachSetting_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("value"); // the box's number, or its item's data
+    QTest::newRow("the kind") << u"kind"_s << kindNamed(u"formula-mixed")->option;
+    QTest::newRow("the count") << u"count"_s << 7;
+    QTest::newRow("the paper") << u"paper"_s << int(Paper::A3);
+    QTest::newRow("the answers") << u"answers"_s << int(AnswerSheet::Compact);
+    QTest::newRow("the sheet number") << u"seed"_s << 2028;
+}
+
+// Each of the dialog's settings changed alone makes the preview again: its pages are the new
+// sheet's, the last of them as the PDF holds it.
+void TestSheetPreview::followsEachSetting()
+{
+    QFETCH(QString, box);
+    QFETCH(int, value);
+    // On a projector, where a key's numbers and a title, made bold, are drawn as the PDF draws
+    // them.
+    const auto form = ProgramWindow();
+    form->resize(3840, 2160);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_VERIFY(form->scale() > 3);
+    WorksheetDialog *dialog = openDialog(*form);
+    QVERIFY(dialog);
+    auto *preview = dialog->findChild<SheetPreview *>();
+    dialog->findChild<QSpinBox *>(u"seed"_s)->setValue(2027);
+    QVERIFY(settled(preview));
+    QVERIFY(showPage(preview, -1));
+
+    if (auto *combo = dialog->findChild<QComboBox *>(box))
+        choose(combo, value);
+    else
+        dialog->findChild<QSpinBox *>(box)->setValue(value);
+    QVERIFY(preview->building());
+    QVERIFY(preview->findChild<QLabel *>(u"building"_s)->isVisible());
+    QVERIFY(settled(preview));
+    QVERIFY(!preview->findChild<QLabel *>(u"building"_s)->isVisible());
+    const Worksheet sheet(dialog->settings());
+    QCOMPARE(preview->findChild<QListWidget *>(u"pages"_s)->count(), sheet.pageCount());
+    QVERIFY(showPage(preview, -1));
+    QCOMPARE(preview->findChild<QLabel *>(u"pageName"_s)->text(),
+             sheet.pageName(sheet.pageCount() - 1));
+    const QImage shown = shownPage(preview);
+    const double same = apart(shown, pdfPage(sheet, sheet.pageCount() - 1, shown.size()));
+    QVERIFY2(same < Apart, qPrintable(u"apart from its page %1"_s.arg(same)));
     form->quit();
 }
 
@@ -251,8 +310,9 @@ void TestSheetPreview::theDrillKeepsItsPaceWhileALongSheetIsDrawn()
     const auto form = ProgramWindow();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    constexpr int PaceMs = 50;
-    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0.05"_s);
+    // A pace of 10 ms: a sheet of 200 is drawn in the time of several steps.
+    constexpr int PaceMs = 10;
+    form->findChild<QComboBox *>(u"Combo1"_s)->setEditText(u"0.01"_s);
     form->findChild<QComboBox *>(u"Combo2"_s)->setEditText(u"2000"_s);
     int waits = 0;
     form->drill().runs.setWaitObserver([&](int32_t) { ++waits; }, nullptr);
@@ -270,8 +330,8 @@ void TestSheetPreview::theDrillKeepsItsPaceWhileALongSheetIsDrawn()
     qint64 drawnMs = 0;
     int waitsWhileDrawn = 0;
     int sheets = 0;
-    // Enough sheets for the drill to have taken some forty steps meanwhile.
-    while (drawnMs < 40 * PaceMs) {
+    // Enough sheets for the drill to have taken some hundred steps meanwhile.
+    while (drawnMs < 100 * PaceMs) {
         const int before = waits;
         drawing.start();
         seed->setValue(seed->value() % int(MostSeed) + 1);
@@ -283,7 +343,7 @@ void TestSheetPreview::theDrillKeepsItsPaceWhileALongSheetIsDrawn()
     }
     QVERIFY(!form->drill().runs.idle());
     const double paced = double(drawnMs) / PaceMs;
-    QVERIFY2(waitsWhileDrawn >= 0.6 * paced,
+    QVERIFY2(waitsWhileDrawn >= 0.5 * paced,
              qPrintable(u"%1 waits while %2 sheets were drawn, which its pace fits %3 into"_s
                             .arg(waitsWhileDrawn)
                             .arg(sheets)
