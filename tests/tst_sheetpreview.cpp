@@ -91,9 +91,12 @@ void choose(QComboBox *box, int data)
     box->setCurrentIndex(box->findData(data));
 }
 
-// The dialog of a window of size, opened as a teacher opens it.
+// The window's dialog, opened as a teacher opens it.
 WorksheetDialog *openDialog(Form1 &form)
 {
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return nullptr;
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     auto *dialog = form.findChild<WorksheetDialog *>();
     if (dialog && !QTest::qWaitForWindowExposed(dialog))
