@@ -135,6 +135,7 @@ private Q_SLOTS:
     void followsEachSetting();
     void showsOnlyTheLatestOfQuickChanges();
     void theDrillKeepsItsPaceWhileALongSheetIsDrawn();
+    void closedWhileASheetIsDrawn();
 };
 
 void TestSheetPreview::showsTheSheetsPages_data()
@@ -351,6 +352,33 @@ void TestSheetPreview::theDrillKeepsItsPaceWhileALongSheetIsDrawn()
                             .arg(waitsWhileDrawn)
                             .arg(sheets)
                             .arg(paced)));
+    form->quit();
+}
+
+// The dialog closed while a long sheet is being drawn: what its workers come to reaches no
+// dialog that is gone, and a dialog opened again shows its own sheet.
+void TestSheetPreview::closedWhileASheetIsDrawn()
+{
+    const auto form = ProgramWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    WorksheetDialog *dialog = openDialog(*form);
+    QVERIFY(dialog);
+    dialog->findChild<QSpinBox *>(u"count"_s)->setValue(200);
+    QVERIFY(dialog->findChild<SheetPreview *>()->building());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"close"_s), Qt::LeftButton);
+    QTRY_VERIFY(!form->findChild<WorksheetDialog *>());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    dialog = openDialog(*form);
+    QVERIFY(dialog);
+    auto *preview = dialog->findChild<SheetPreview *>();
+    QVERIFY(settled(preview));
+    QCOMPARE(preview->sheet()->settings().count, 20);
+    const Worksheet sheet(dialog->settings());
+    const QImage page = shownPage(preview);
+    QVERIFY(apart(page, pdfPage(sheet, 0, page.size())) < Apart);
     form->quit();
 }
 
