@@ -385,15 +385,20 @@ void Worksheet::paintPage(QPainter &painter, int page) const
     painter.setFont(faceOf(9));
     const QFontMetricsF metrics(painter.font());
     const qreal baseline = size.height() - Margin - metrics.descent();
-    // Each part counts its own pages: a pupil's handout ends at its last question.
-    const QString folio =
-        answer ? QString(u"解答 "_s % QString::number(page - m_questionPages + 1) % u" / "_s %
-                         QString::number(m_answerPages))
-               : QString(QString::number(page + 1) % u" / "_s % QString::number(m_questionPages));
+    const QString folio = pageName(page);
     painter.drawText(QPointF(left, baseline), answer ? u"解答　"_s % kind : kind);
     painter.drawText(QPointF((left + right - metrics.horizontalAdvance(folio)) / 2, baseline),
                      folio);
     painter.drawText(QPointF(right - metrics.horizontalAdvance(number), baseline), number);
+}
+
+QString Worksheet::pageName(int page) const
+{
+    // Each part counts its own pages: a pupil's handout ends at its last question.
+    if (page >= m_questionPages)
+        return u"解答 "_s % QString::number(page - m_questionPages + 1) % u" / "_s %
+               QString::number(m_answerPages);
+    return QString::number(page + 1) % u" / "_s % QString::number(m_questionPages);
 }
 
 PaperBoard Worksheet::boardAt(const Place &place) const

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -100,6 +101,11 @@ public:
     bool paint(QPagedPaintDevice &device, const QList<int> &pages = {}) const;
     // Writes the given pages as a PDF, its face embedded.
     bool writePdf(QIODevice &out, const QList<int> &pages = {}) const;
+    // Draws one page (from 0) in a painter whose unit is the point, from the page's top left:
+    // onto a picture of the page as well as onto paper.
+    void paintPage(QPainter &painter, int page) const;
+    // The page (from 0) as its footer numbers it: "1 / 2", or "解答 1 / 2" on the answer sheet.
+    QString pageName(int page) const;
 
 private:
     void layOut();
@@ -107,7 +113,6 @@ private:
     // header, and returns the page after the last.
     int layOutBoards(int firstPage, bool answer);
     int layOutKey(int firstPage);
-    void paintPage(QPainter &painter, int page) const;
     void paintPlace(QPainter &painter, const Place &place) const;
 
     WorksheetSettings m_settings;

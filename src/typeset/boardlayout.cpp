@@ -1,5 +1,6 @@
 // The board's layout: where its captions, fractions and answer stand, on the screen and on paper,
-// measured once for each board and kept.
+// measured once for each board and kept: kept for each thread, since a sheet's pages may be drawn
+// on a worker thread while the window draws its board.
 #include "boardlayout.h"
 
 #include "face.h"
@@ -155,7 +156,7 @@ QSize captionSize(const QFont &font, const QString &caption, std::optional<qreal
     // Measuring shapes the caption anew each time; the board asks after the same few captions at
     // every step and every question (a prompt's steps, a bar placed again as either of its
     // fraction's parts changes).
-    static QCache<CaptionKey, QSize> sizes(KeptCaptions);
+    static thread_local QCache<CaptionKey, QSize> sizes(KeptCaptions);
     CaptionKey key{font.key(), caption, barCentre, inkCentre};
     if (const QSize *found = sizes.object(key))
         return *found;
@@ -259,7 +260,7 @@ private:
     template <typename Place, typename Text, typename Measure>
     Place kept(const Text &text, Measure measure) const
     {
-        static QCache<PlaceKey<Text>, Place> places(KeptPlaces);
+        static thread_local QCache<PlaceKey<Text>, Place> places(KeptPlaces);
         PlaceKey<Text> key{text, m_medium.medium, m_medium.face.key(), m_medium.scale};
         if (const Place *found = places.object(key))
             return *found;
@@ -453,7 +454,7 @@ BoardPlaces layOutBoard(const BoardText &text, const BoardMedium &medium)
 {
     // Measuring shapes the captions anew; the board goes back to the same few layouts at every
     // step of every question (a prompt's steps, the answer shown and cleared).
-    static QCache<LayoutKey, BoardPlaces> layouts(KeptLayouts);
+    static thread_local QCache<LayoutKey, BoardPlaces> layouts(KeptLayouts);
     LayoutKey key{text, medium, medium.face.key()};
     if (const BoardPlaces *found = layouts.object(key))
         return *found;

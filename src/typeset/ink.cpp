@@ -1,4 +1,5 @@
-// Where the eye finds the middle of a caption's glyphs, and the box they cover.
+// Where the eye finds the middle of a caption's glyphs, and the box they cover, kept for each
+// thread that measures.
 #include "ink.h"
 
 #include <QCache>
@@ -90,13 +91,13 @@ T kept(QCache<MeasureKey, T> &cache, const QFont &font, const QString &text, Mea
 qreal inkCentreOf(const QFont &font, const QString &text)
 {
     // Each caption is drawn once: the board asks after the same few at every step.
-    static QCache<MeasureKey, qreal> centres(KeptMeasures);
+    static thread_local QCache<MeasureKey, qreal> centres(KeptMeasures);
     return kept(centres, font, text, measuredInkCentre);
 }
 
 QRectF inkBoxOf(const QFont &font, const QString &text)
 {
     // Shaping a caption for its tight box is most of what placing the board costs.
-    static QCache<MeasureKey, QRectF> boxes(KeptMeasures);
+    static thread_local QCache<MeasureKey, QRectF> boxes(KeptMeasures);
     return kept(boxes, font, text, measuredInkBox);
 }

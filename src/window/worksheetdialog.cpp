@@ -7,6 +7,7 @@
 #include "facestyle.h"
 #include "numberbox.h"
 #include "print/sheetfile.h"
+#include "sheetpreview.h"
 #include "sheetprinting.h"
 #include "typeset/face.h"
 
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -91,8 +93,21 @@ WorksheetDialog::WorksheetDialog(int option, QWidget *parent) : QDialog(parent)
         [this](const QString &said) { m_saved->setText(said); });
     form->addRow(u"印刷するページ"_s, m_printing->partBox());
 
+    // The sheet's pages beside its settings, made again as any of them changes.
+    auto *preview = new SheetPreview(this);
+    const auto follow = [this, preview] { preview->setSettings(settings()); };
+    connect(m_kind, &QComboBox::currentIndexChanged, preview, follow);
+    connect(m_count, &QSpinBox::valueChanged, preview, follow);
+    connect(m_paper, &QComboBox::currentIndexChanged, preview, follow);
+    connect(m_answers, &QComboBox::currentIndexChanged, preview, follow);
+    connect(m_seed, &QSpinBox::valueChanged, preview, follow);
+    follow();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addWidget(preview);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(columns);
     layout->addWidget(m_printing->printerLine());
     layout->addWidget(m_saved);
     layout->addWidget(buttons);
