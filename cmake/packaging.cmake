@@ -24,10 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the binary links (Qt 6); listed here is what the program
-# reads or loads at run time without linking: the board's face, Qt's own Japanese strings, and
-# libpulse0, whose simple API the cue's worker loads.
+# reads or loads at run time without linking: the board's face, Qt's own Japanese strings,
+# libpulse0, whose simple API the cue's worker loads, and libcups2, the print server's client
+# library that the print queue loads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n, libpulse0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, qt6-translations-l10n, libpulse0, libcups2")
 # Native on a Wayland desktop; without it Qt falls back to XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 

@@ -4,6 +4,7 @@
 #include "worksheet.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QHash>
 #include <QMetaObject>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -26,6 +28,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The client library's name as the dynamic loader knows it, and what the queue says without it.
+constexpr const char *CupsLibraryName = "libcups.so.2";
+const QString NoLibrary = u"印刷のためのライブラリ（libcups2）が見つかりません"_s;
 
 // When one request last heard from the server (or began), shared by its worker and its
 // watchdog.
@@ -59,25 +65,114 @@ struct PrintQueue::Shared {
 
 namespace {
 
+// The print server's client library, loaded by the first request's worker rather than linked:
+// it and the libraries it brings (TLS, service discovery, Kerberos) would otherwise be loaded
+// and relocated at every start of the window, which asks the server only once its worksheet
+// dialog opens. It is found by its versioned name alone, where the dynamic loader looks for
+// the system's libraries, and stays loaded to the end of the process, as a linked library
+// would: a worker held up by a server that stopped answering may still be inside it.
+struct CupsLibrary {
+    decltype(&::cupsAddIntegerOption) cupsAddIntegerOption = nullptr;
+    decltype(&::cupsAddOption) cupsAddOption = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+    decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
+    decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
+    decltype(&::cupsGetOption) cupsGetOption = nullptr;
+    decltype(&::cupsLastError) cupsLastError = nullptr;
+    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    decltype(&::cupsServer) cupsServer = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
+    decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::httpConnect2) httpConnect2 = nullptr;
+    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::ippAddString) ippAddString = nullptr;
+    decltype(&::ippAddStrings) ippAddStrings = nullptr;
+    decltype(&::ippDelete) ippDelete = nullptr;
+    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippFirstAttribute) ippFirstAttribute = nullptr;
+    decltype(&::ippGetBoolean) ippGetBoolean = nullptr;
+    decltype(&::ippGetCount) ippGetCount = nullptr;
+    decltype(&::ippGetGroupTag) ippGetGroupTag = nullptr;
+    decltype(&::ippGetInteger) ippGetInteger = nullptr;
+    decltype(&::ippGetName) ippGetName = nullptr;
+    decltype(&::ippGetString) ippGetString = nullptr;
+    decltype(&::ippNewRequest) ippNewRequest = nullptr;
+    decltype(&::ippNextAttribute) ippNextAttribute = nullptr;
+    decltype(&::ippPort) ippPort = nullptr;
+
+    // None when the library or one of its functions is missing.
+    static std::optional<CupsLibrary> load()
+    {
+        void *library = dlopen(CupsLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        const auto find = [library]<typename F>(F &function, const char *name) {
+            function = reinterpret_cast<F>(dlsym(library, name));
+            return function != nullptr;
+        };
+        CupsLibrary api;
+        if (find(api.cupsAddIntegerOption, "cupsAddIntegerOption") &&
+            find(api.cupsAddOption, "cupsAddOption") &&
+            find(api.cupsCancelJob2, "cupsCancelJob2") &&
+            find(api.cupsCreateJob, "cupsCreateJob") && find(api.cupsDoRequest, "cupsDoRequest") &&
+            find(api.cupsEncryption, "cupsEncryption") &&
+            find(api.cupsFinishDocument, "cupsFinishDocument") &&
+            find(api.cupsFreeDests, "cupsFreeDests") &&
+            find(api.cupsFreeOptions, "cupsFreeOptions") &&
+            find(api.cupsGetDests2, "cupsGetDests2") && find(api.cupsGetOption, "cupsGetOption") &&
+            find(api.cupsLastError, "cupsLastError") &&
+            find(api.cupsLastErrorString, "cupsLastErrorString") &&
+            find(api.cupsServer, "cupsServer") &&
+            find(api.cupsStartDocument, "cupsStartDocument") &&
+            find(api.cupsWriteRequestData, "cupsWriteRequestData") &&
+            find(api.httpAssembleURIf, "httpAssembleURIf") && find(api.httpClose, "httpClose") &&
+            find(api.httpConnect2, "httpConnect2") && find(api.httpSetTimeout, "httpSetTimeout") &&
+            find(api.ippAddString, "ippAddString") && find(api.ippAddStrings, "ippAddStrings") &&
+            find(api.ippDelete, "ippDelete") && find(api.ippFindAttribute, "ippFindAttribute") &&
+            find(api.ippFirstAttribute, "ippFirstAttribute") &&
+            find(api.ippGetBoolean, "ippGetBoolean") && find(api.ippGetCount, "ippGetCount") &&
+            find(api.ippGetGroupTag, "ippGetGroupTag") &&
+            find(api.ippGetInteger, "ippGetInteger") && find(api.ippGetName, "ippGetName") &&
+            find(api.ippGetString, "ippGetString") && find(api.ippNewRequest, "ippNewRequest") &&
+            find(api.ippNextAttribute, "ippNextAttribute") && find(api.ippPort, "ippPort"))
+            return api;
+        return std::nullopt;
+    }
+};
+
+// The library, loaded once by whichever worker asks first; none when it cannot be.
+const CupsLibrary *cupsLibrary()
+{
+    static const std::optional<CupsLibrary> library = CupsLibrary::load();
+    return library ? &*library : nullptr;
+}
+
 // A connection of the worker's own to the configured server, whose every wait for the server
 // ends after PrintQueue::AnswerWithinMs without an answer.
 struct Connection {
-    explicit Connection(Progress &heard) : progress(heard)
+    Connection(const CupsLibrary &library, Progress &heard) : cups(library), progress(heard)
     {
-        const char *name = cupsServer();
-        http = httpConnect2(name, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            PrintQueue::AnswerWithinMs, nullptr);
+        const char *name = cups.cupsServer();
+        http = cups.httpConnect2(name, cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+                                 PrintQueue::AnswerWithinMs, nullptr);
         if (!http) {
             server = QString::fromUtf8(name);
             return;
         }
         progress.touch();
-        httpSetTimeout(http, PrintQueue::AnswerWithinMs / 1000.0, &Connection::giveUp, this);
+        cups.httpSetTimeout(http, PrintQueue::AnswerWithinMs / 1000.0, &Connection::giveUp, this);
     }
     ~Connection()
     {
         if (http)
-            httpClose(http);
+            cups.httpClose(http);
     }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -88,23 +183,24 @@ struct Connection {
         return 0; // no more waiting
     }
 
+    const CupsLibrary &cups;
     Progress &progress;
     http_t *http = nullptr;
     bool timedOut = false;
     QString server; // the server that could not be reached
 };
 
-QString lastErrorText()
+QString lastErrorText(const CupsLibrary &cups)
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups.cupsLastErrorString());
 }
 
 // What the server's state reasons say, without "none".
-QString reasonsOf(ipp_attribute_t *reasons)
+QString reasonsOf(const CupsLibrary &cups, ipp_attribute_t *reasons)
 {
     QStringList words;
-    for (int i = 0; reasons && i < ippGetCount(reasons); ++i) {
-        const QString word = QString::fromUtf8(ippGetString(reasons, i, nullptr));
+    for (int i = 0; reasons && i < cups.ippGetCount(reasons); ++i) {
+        const QString word = QString::fromUtf8(cups.ippGetString(reasons, i, nullptr));
         if (word != u"none"_s)
             words << word;
     }
@@ -122,12 +218,13 @@ QString reasonOf(const QString &message, const QString &reasons)
 // The queue list leaves them out.
 QHash<QString, QString> stateMessages(Connection &connection)
 {
+    const CupsLibrary &cups = connection.cups;
     QHash<QString, QString> messages;
-    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ipp_t *request = cups.ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     static const char *const wanted[] = {"printer-name", "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(std::size(wanted)), nullptr, wanted);
-    ipp_t *answer = cupsDoRequest(connection.http, request, "/");
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       int(std::size(wanted)), nullptr, wanted);
+    ipp_t *answer = cups.cupsDoRequest(connection.http, request, "/");
     // Each queue is a group of its own, its attributes in any order.
     QString name;
     QString message;
@@ -137,24 +234,32 @@ QHash<QString, QString> stateMessages(Connection &connection)
         name.clear();
         message.clear();
     };
-    for (ipp_attribute_t *a = ippFirstAttribute(answer); a; a = ippNextAttribute(answer)) {
-        const char *attribute = ippGetName(a);
-        if (!attribute || ippGetGroupTag(a) != IPP_TAG_PRINTER)
+    for (ipp_attribute_t *a = cups.ippFirstAttribute(answer); a;
+         a = cups.ippNextAttribute(answer)) {
+        const char *attribute = cups.ippGetName(a);
+        if (!attribute || cups.ippGetGroupTag(a) != IPP_TAG_PRINTER)
             keep();
         else if (!strcmp(attribute, "printer-name"))
-            name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            name = QString::fromUtf8(cups.ippGetString(a, 0, nullptr));
         else if (!strcmp(attribute, "printer-state-message"))
-            message = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            message = QString::fromUtf8(cups.ippGetString(a, 0, nullptr));
     }
     keep();
-    ippDelete(answer);
+    cups.ippDelete(answer);
     return messages;
 }
 
 PrinterList listPrinters(Progress &progress)
 {
     PrinterList list;
-    Connection connection(progress);
+    const CupsLibrary *library = cupsLibrary();
+    if (!library) {
+        list.status = PrinterList::Status::NoServer;
+        list.detail = NoLibrary;
+        return list;
+    }
+    const CupsLibrary &cups = *library;
+    Connection connection(cups, progress);
     if (!connection.http) {
         list.status = PrinterList::Status::NoServer;
         return list;
@@ -162,8 +267,8 @@ PrinterList listPrinters(Progress &progress)
     // The user's default (LPDEST, PRINTER, lpoptions) comes with the list, over the same
     // connection.
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(connection.http, &dests);
-    const ipp_status_t status = cupsLastError();
+    const int count = cups.cupsGetDests2(connection.http, &dests);
+    const ipp_status_t status = cups.cupsLastError();
     if (connection.timedOut) {
         list.status = PrinterList::Status::NoAnswer;
     } else if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND) {
@@ -182,8 +287,8 @@ PrinterList listPrinters(Progress &progress)
         const cups_dest_t &dest = dests[i];
         if (dest.instance)
             continue; // the user's own sets of options for a queue, not queues
-        const auto option = [&dest](const char *name) {
-            const char *value = cupsGetOption(name, dest.num_options, dest.options);
+        const auto option = [&cups, &dest](const char *name) {
+            const char *value = cups.cupsGetOption(name, dest.num_options, dest.options);
             return QString::fromUtf8(value ? value : "");
         };
         PrinterInfo printer;
@@ -197,7 +302,7 @@ PrinterList listPrinters(Progress &progress)
         printer.reason = reasonOf(messages.value(printer.name), reasons.join(u", "_s));
         list.printers << printer;
     }
-    cupsFreeDests(count, dests);
+    cups.cupsFreeDests(count, dests);
     return list;
 }
 
@@ -229,31 +334,34 @@ struct QueueState {
 
 QueueState queueState(Connection &connection, const QByteArray &name)
 {
+    const CupsLibrary &cups = connection.cups;
     QueueState state;
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.constData());
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          cups.ippPort(), "/printers/%s", name.constData());
+    ipp_t *request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char *const wanted[] = {"printer-is-accepting-jobs", "printer-state",
                                          "printer-state-message", "printer-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(std::size(wanted)), nullptr, wanted);
-    ipp_t *answer = cupsDoRequest(connection.http, request, "/");
-    if (answer && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       int(std::size(wanted)), nullptr, wanted);
+    ipp_t *answer = cups.cupsDoRequest(connection.http, request, "/");
+    if (answer && cups.cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
         connection.progress.touch();
         state.known = true;
         if (ipp_attribute_t *a =
-                ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-            state.accepting = ippGetBoolean(a, 0) != 0;
-        if (ipp_attribute_t *a = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM))
-            state.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
-        ipp_attribute_t *message = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT);
+                cups.ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            state.accepting = cups.ippGetBoolean(a, 0) != 0;
+        if (ipp_attribute_t *a = cups.ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM))
+            state.stopped = cups.ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        ipp_attribute_t *message =
+            cups.ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT);
         state.reason =
-            reasonOf(QString::fromUtf8(message ? ippGetString(message, 0, nullptr) : ""),
-                     reasonsOf(ippFindAttribute(answer, "printer-state-reasons", IPP_TAG_KEYWORD)));
+            reasonOf(QString::fromUtf8(message ? cups.ippGetString(message, 0, nullptr) : ""),
+                     reasonsOf(cups, cups.ippFindAttribute(answer, "printer-state-reasons",
+                                                           IPP_TAG_KEYWORD)));
     }
-    ippDelete(answer);
+    cups.ippDelete(answer);
     return state;
 }
 
@@ -266,53 +374,59 @@ PrintOutcome sendJob(const PrintJob &job, Progress &progress)
         outcome.detail = std::move(detail);
         return outcome;
     };
-    Connection connection(progress);
+    const CupsLibrary *library = cupsLibrary();
+    if (!library)
+        return failed(PrintOutcome::Kind::ServerGone, NoLibrary);
+    const CupsLibrary &cups = *library;
+    Connection connection(cups, progress);
     if (!connection.http)
         return failed(PrintOutcome::Kind::ServerGone, connection.server);
     const QByteArray name = job.printer.toUtf8();
 
     const QueueState state = queueState(connection, name);
     if (!state.known)
-        return failed(kindOfError(cupsLastError(), connection.timedOut), lastErrorText());
+        return failed(kindOfError(cups.cupsLastError(), connection.timedOut), lastErrorText(cups));
     if (!state.accepting)
         return failed(PrintOutcome::Kind::Refused, state.reason);
 
     cups_option_t *options = nullptr;
     int optionCount = 0;
-    optionCount = cupsAddIntegerOption("copies", job.copies, optionCount, &options);
+    optionCount = cups.cupsAddIntegerOption("copies", job.copies, optionCount, &options);
     if (!job.media.isEmpty())
-        optionCount = cupsAddOption("media", job.media.toUtf8().constData(), optionCount, &options);
+        optionCount =
+            cups.cupsAddOption("media", job.media.toUtf8().constData(), optionCount, &options);
     for (const auto &[option, value] : job.options)
-        optionCount = cupsAddOption(option.constData(), value.constData(), optionCount, &options);
+        optionCount =
+            cups.cupsAddOption(option.constData(), value.constData(), optionCount, &options);
     const QByteArray title = job.title.toUtf8();
-    outcome.jobId =
-        cupsCreateJob(connection.http, name.constData(), title.constData(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    outcome.jobId = cups.cupsCreateJob(connection.http, name.constData(), title.constData(),
+                                       optionCount, options);
+    cups.cupsFreeOptions(optionCount, options);
     if (outcome.jobId == 0)
-        return failed(kindOfError(cupsLastError(), connection.timedOut), lastErrorText());
+        return failed(kindOfError(cups.cupsLastError(), connection.timedOut), lastErrorText(cups));
     progress.touch();
 
     // One document, the whole PDF; a job left unfinished by a failure on the way is cancelled,
     // where the server still listens, so that it does not wait in the queue for ever.
     const auto abandon = [&](ipp_status_t status) {
         const PrintOutcome::Kind kind = kindOfError(status, connection.timedOut);
-        const QString detail = lastErrorText();
+        const QString detail = lastErrorText(cups);
         if (!connection.timedOut)
-            cupsCancelJob2(connection.http, name.constData(), outcome.jobId, 0);
+            cups.cupsCancelJob2(connection.http, name.constData(), outcome.jobId, 0);
         return failed(kind, detail);
     };
-    if (cupsStartDocument(connection.http, name.constData(), outcome.jobId, title.constData(),
-                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return abandon(cupsLastError());
+    if (cups.cupsStartDocument(connection.http, name.constData(), outcome.jobId, title.constData(),
+                               CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+        return abandon(cups.cupsLastError());
     constexpr qsizetype Chunk = 64 * 1024;
     for (qsizetype at = 0; at < job.pdf.size(); at += Chunk) {
         const qsizetype size = std::min(Chunk, job.pdf.size() - at);
-        if (cupsWriteRequestData(connection.http, job.pdf.constData() + at, size_t(size)) !=
+        if (cups.cupsWriteRequestData(connection.http, job.pdf.constData() + at, size_t(size)) !=
             HTTP_STATUS_CONTINUE)
-            return abandon(cupsLastError());
+            return abandon(cups.cupsLastError());
         progress.touch();
     }
-    const ipp_status_t finished = cupsFinishDocument(connection.http, name.constData());
+    const ipp_status_t finished = cups.cupsFinishDocument(connection.http, name.constData());
     if (finished > IPP_STATUS_OK_EVENTS_COMPLETE)
         return abandon(finished);
     progress.touch();

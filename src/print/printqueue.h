@@ -31,6 +31,7 @@ struct PrinterList {
         NoServer, // no server could be reached, or it would not list its queues
     } status = Status::NoServer;
     QList<PrinterInfo> printers;
+    QString detail; // for NoServer, why where the program itself knows: the client library missing
 };
 
 // A sheet to be printed: the PDF as it is to come out, and what the queue is to do with it.
@@ -56,16 +57,18 @@ struct PrintOutcome {
     int jobId = 0;   // the server's number for the job, where it made one
     QString printer; // the job's queue
     QString detail;  // the server's own words (its state reasons or its error message); for
-                     // ServerGone the server that could not be reached
+                     // ServerGone the server that could not be reached, or the client library
+                     // missing
 };
 
 // The server asked is the one the client library is configured for (its client configuration,
-// or CUPS_SERVER), over a connection of each request's own. Every request runs on a worker
-// thread of its own and waits on the server AnswerWithinMs at most for each answer; a watchdog
-// on the caller's thread answers NoAnswer at that time should the worker still be waiting.
-// Answers come as signals on the thread that made the queue, exactly one for each request, as
-// each is answered. A worker still held by a server that stopped answering is left behind: it
-// ends on its own, and what it finds is dropped.
+// or CUPS_SERVER), over a connection of each request's own. The library is loaded by the first
+// request; without it every request answers as for a server that cannot be reached. Every request
+// runs on a worker thread of its own and waits on the server AnswerWithinMs at most for each
+// answer; a watchdog on the caller's thread answers NoAnswer at that time should the worker still
+// be waiting. Answers come as signals on the thread that made the queue, exactly one for each
+// request, as each is answered. A worker still held by a server that stopped answering is left
+// behind: it ends on its own, and what it finds is dropped.
 class PrintQueue : public QObject {
     Q_OBJECT
 public:

@@ -78,7 +78,7 @@ void SheetPrinting::printersFound(const PrinterList &list)
     if (list.status == PrinterList::Status::NoAnswer) {
         m_line->setText(u"プリンターが応答しません"_s);
     } else if (!any) {
-        m_line->setText(u"プリンターがありません"_s);
+        m_line->setText(withDetail(u"プリンターがありません"_s, list.detail));
     } else {
         const auto first = std::find_if(list.printers.cbegin(), list.printers.cend(),
                                         [](const PrinterInfo &p) { return p.isDefault; });

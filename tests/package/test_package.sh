@@ -63,7 +63,7 @@ deb=$(ls "$package"/luminado_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libpulse0 \
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libpulse0 libcups2 \
     fonts-ipafont-gothic qt6-translations-l10n; do
     echo "$depends" | grep -Eq "(^|, )$p( |,|$)" || fail "Depends lacks $p"
 done
