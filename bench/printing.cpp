@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringBuilder>
@@ -132,9 +133,35 @@ int drill(Form1 &window, int questions)
     return QApplication::exec();
 }
 
+// The moment the input that quits reaches the program, before any widget has it: the press of
+// Ctrl+Q, or the release of the mouse button that clicks 終了.
+class QuitInput : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A key that a shortcut takes comes first, and only, as its override.
+        const bool key =
+            event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (!m_said && ((key && static_cast<QKeyEvent *>(event)->keyCombination() ==
+                                    QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) ||
+                        event->type() == QEvent::MouseButtonRelease)) {
+            m_said = true;
+            say("input");
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_said = false;
+};
+
 int idle(Form1 &window)
 {
     new DialogReading(&window);
+    qApp->installEventFilter(new QuitInput(&window));
     say("quit_button", centreOf(*control<QPushButton>(window, u"Command2"_s)));
     return QApplication::exec();
 }

@@ -152,13 +152,19 @@ def drill(case):
         time.sleep(0.2)
         mark = now()
         xdotool("click", "1")
-    c.wait_for("drill_end", timeout=QUESTIONS * 60)
+    stalled = None
+    if c.wait_for("drill_end", timeout=QUESTIONS * 4 + 60) is None:
+        # A question held far past its period: where the window's thread waits, for the report.
+        backtrace(c.p.pid, "drill")
+        t = questions(c.seen)
+        stalled = (now() - t[-1]) / 1e6 if t else None
+        c.p.kill()
     if stopped:
         os.kill(server, signal.SIGCONT)
     c.end()
     if case != "answering":
         note = said(c.seen, "プリンターが応答しません", mark)
-    return periods_after(c.seen, mark), note
+    return periods_after(c.seen, mark), note, stalled
 
 def quit(how):
     os.kill(server, signal.SIGSTOP)
@@ -166,25 +172,28 @@ def quit(how):
     x, y = c.wait_for("quit_button")[2].split()
     time.sleep(0.3)
     xdotool("key", "ctrl+p")
-    c.wait_for("dialog")
-    time.sleep(0.5)  # the dialog is asking the stopped server for its printers
-    mark = now()
+    if c.wait_for("dialog", timeout=10) is None:
+        # The window's thread waits on the server: where, for the report, and no quit to time.
+        backtrace(c.p.pid, "dialog")
+        c.p.kill()
+        c.end()
+        os.kill(server, signal.SIGCONT)
+        return None, "dialog not shown within 10 s"
     if how == "click":
         xdotool("mousemove", x, y)
-        time.sleep(0.2)
-        mark = now()
-        xdotool("click", "1")
-    else:
-        xdotool("key", "ctrl+q")
-    sent = now()
-    try:
-        c.p.wait(2)
-    except subprocess.TimeoutExpired:
+    time.sleep(0.5)  # the dialog is asking the stopped server for its printers
+    gone = []
+    waiter = threading.Thread(target=lambda: (c.p.wait(), gone.append(now())))
+    waiter.start()
+    xdotool("click", "1") if how == "click" else xdotool("key", "ctrl+q")
+    waiter.join(2)
+    if not gone:
         backtrace(c.p.pid, "quit")
     c.end()
-    gone = now()
+    waiter.join()
     os.kill(server, signal.SIGCONT)
-    return (gone - mark) / 1e6, (sent - mark) / 1e6, c.p.returncode
+    l = next((l for l in c.seen if l[0] == "input"), None)
+    return (gone[0] - int(l[1])) / 1e6 if l else None, c.p.returncode
 
 def jobs_listed():
     out = subprocess.run(["lpstat", "-W", "all", "-o", "Sheets"], capture_output=True,
@@ -196,12 +205,15 @@ def submit(count):
     c.wait_for("ready")
     time.sleep(0.3)
     xdotool("key", "ctrl+p")
-    queued, answered = [], []
+    queued, answered, shown = [], [], []
     for _ in range(count):
         before = jobs_listed()
+        p = c.wait_for("press")
+        d = c.wait_for("print_dialog")
         l = c.wait_for("accept")
         if l is None:
             break
+        shown.append((int(d[1]) - int(p[1])) / 1e6)
         at = int(l[1])
         while jobs_listed() <= before:
             pass
@@ -211,7 +223,7 @@ def submit(count):
             break
         answered.append((int(s[1]) - at) / 1e6)
     c.end()
-    return queued, answered
+    return queued, answered, shown
 
 def ms(xs):
     return f"{statistics.median(xs):.1f} ms" if xs else "none"
@@ -226,8 +238,8 @@ for _ in range(10):
 rows = []
 for run in range(1, runs + 1):
     cases = {case: drill(case) for case in ("answering", "stopped", "pressed")}
-    quits = {how: quit(how) for how in ("click", "ctrl+q")}
-    queued, answered = submit(5)
+    quits = {how: [quit(how) for _ in range(3)] for how in ("click", "ctrl+q")}
+    queued, answered, shown = submit(5)
     load = open("/proc/loadavg").read().split()[0]
     base = cases["answering"][0]
     print(f"\nRun {run} (load average {load} after it)\n")
@@ -236,16 +248,20 @@ for run in range(1, runs + 1):
     for case, label in (("answering", "server answering"),
                         ("stopped", "server stopped throughout, Ctrl+P during the drill"),
                         ("pressed", "dialog open, server stopped, 印刷… clicked")):
-        p, note = cases[case]
+        p, note, stalled = cases[case]
         d = (f"{statistics.median(p) - statistics.median(base):+.1f} ms" if p and base else "")
         dm = (f"{max(p) - statistics.median(base):+.1f} ms" if p and base else "")
-        print(f"| {label} | {len(p)} | {ms(p)} | {mx(p)} | {d if case != 'answering' else ''} | {dm if case != 'answering' else ''} | {'' if case == 'answering' else (f'{note:.0f} ms' if note is not None else 'not said')} |")
-    print("\n| quit, dialog open, server stopped | to the process's exit | xdotool's own run | exit status |")
-    print("|---|---|---|---|")
+        if stalled is not None:
+            note = f"drill held: its last question had been on the board {stalled:.0f} ms when it was ended"
+        print(f"| {label} | {len(p)} | {ms(p)} | {mx(p)} | {d if case != 'answering' else ''} | {dm if case != 'answering' else ''} | {'' if case == 'answering' else (note if isinstance(note, str) else f'{note:.0f} ms' if note is not None else 'not said')} |")
+    print("\n| quit, dialog open, server stopped | input in the program to its exit, 3 launches | exit status |")
+    print("|---|---|---|")
     for how, label in (("click", "終了 clicked"), ("ctrl+q", "Ctrl+Q in the dialog")):
-        gone, sent, rc = quits[how]
-        print(f"| {label} | {gone:.1f} ms | {sent:.1f} ms | {rc} |")
+        gone = ", ".join(f"{g:.1f} ms" if g is not None else rc if isinstance(rc, str) else "input not seen"
+                         for g, rc in quits[how])
+        print(f"| {label} | {gone} | {', '.join(str(rc) for _, rc in quits[how])} |")
     print("\n| print | jobs | median | max |\n|---|---|---|---|")
+    print(f"| 印刷… clicked to Qt's print dialog shown | {len(shown)} | {ms(shown)} | {mx(shown)} |")
     print(f"| Qt's print dialog accepted (印刷) to the job in `lpstat -W all -o` | {len(queued)} | {ms(queued)} | {mx(queued)} |")
     print(f"| Qt's print dialog accepted to 「…を送りました」 in the dialog | {len(answered)} | {ms(answered)} | {mx(answered)} |")
     print(f"| `lpstat -W all -o` alone, one run (included above) | 10 | {ms(lpstat_alone)} | {mx(lpstat_alone)} |")
