@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void theListOfAnswersReadsInOrderOnFewPages();
     void typeAndAnswerBoxesAreNoSmallerThanOnA4_data();
     void typeAndAnswerBoxesAreNoSmallerThanOnA4();
+    void everyAnswerBoxIsRoomyAndClearInItsFrame_data();
+    void everyAnswerBoxIsRoomyAndClearInItsFrame();
     void chosenPagesAreThoseOfTheWholeSheet_data();
     void chosenPagesAreThoseOfTheWholeSheet();
 };
@@ -701,15 +704,11 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<Paper>("paper");
-    QTest::addColumn<bool>("narrow"); // the answer box is known to be narrower than 30 mm
     for (const Paper paper : Papers) {
         for (const KindRow &kind : questionKinds()) {
             const QByteArray name = kind.name.toLatin1();
-            // The board starts its answer box right of the prompt's ink: on A4's board, a
-            // prompt of an x value ("χ = -２０ のとき ・・・") leaves it 25 to 30 mm wide.
-            const bool narrow = paper == Paper::A4 && name.startsWith("yvalue");
             QTest::addRow("%s, %s", name.constData(), paperName(paper).toLatin1().constData())
-                << name << paper << narrow;
+                << name << paper;
         }
     }
 }
@@ -718,7 +717,6 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
 {
     QFETCH(QByteArray, kind);
     QFETCH(Paper, paper);
-    QFETCH(bool, narrow);
     QVERIFY2(!tool(u"pdftotext"_s).isEmpty() && !tool(u"pdftoppm"_s).isEmpty(),
              "pdftotext and pdftoppm (poppler-utils) are needed");
     QTemporaryDir dir;
@@ -799,8 +797,9 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     QCOMPARE(numbers, int(std::count_if(sheet->places().begin(), sheet->places().end(),
                                         [](const auto &p) { return p.page == 0; })));
 
-    // Each answer box, read from the page's pixels: the frame in the board's lower right, found
-    // along a line through its lower part from the board's right, and up and down from there.
+    // Each answer box, read from the page's pixels: the box in the frame's lower right, found
+    // along a line through its lower part from inside the frame's right, and up and down from
+    // there.
     constexpr int Dpi = 150;
     const qreal px = Dpi / 72.0;
     const QString out =
@@ -819,9 +818,10 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
     for (const Worksheet::Place &place : sheet->places()) {
         if (place.page != 0)
             continue;
+        // Inside the frame's line, clear of its rounded corners.
+        const QRectF inside = place.box.adjusted(2, 2, -2, -2);
         const QRect board =
-            QRectF(place.board.topLeft() * px, place.board.size() * px).toAlignedRect() &
-            image.rect();
+            QRectF(inside.topLeft() * px, inside.size() * px).toAlignedRect() & image.rect();
         const int y = board.top() + board.height() * 3 / 4;
         int right = board.right();
         while (right > board.left() && !inked(right, y))
@@ -847,9 +847,86 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
             narrowest = {right - left, where};
     }
     QVERIFY(widest >= 30 * mm);
-    if (narrow)
-        QEXPECT_FAIL("", "the board's drawing starts the box right of a long prompt", Continue);
     QVERIFY2(narrowest.first >= 30 * mm, qPrintable(narrowest.second));
+}
+
+void TestWorksheet::everyAnswerBoxIsRoomyAndClearInItsFrame_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<Paper>("paper");
+    for (const Paper paper : Papers) {
+        for (const KindRow &kind : questionKinds()) {
+            const QByteArray name = kind.name.toLatin1();
+            QTest::addRow("%s, %s", name.constData(), paperName(paper).toLatin1().constData())
+                << name << paper;
+        }
+    }
+}
+
+void TestWorksheet::everyAnswerBoxIsRoomyAndClearInItsFrame()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(Paper, paper);
+    // The most questions a sheet takes: among them the longest prompts ("χ = -２０ のとき ・・・").
+    const Worksheet sheet(WorksheetSettings{.kind = kindNamed(kind),
+                                            .count = MostQuestions,
+                                            .paper = paper,
+                                            .answers = AnswerSheet::None});
+    constexpr qreal Mm = 72 / 25.4;
+    // Each board drawn once, at half its size, for the ink in and beside its box.
+    constexpr qreal Scale = 0.5;
+    std::set<QString> drawn;
+    for (const Worksheet::Place &place : sheet.places()) {
+        const PaperBoard board = sheet.boardAt(place);
+        const QRectF box = board.answerBox();
+        const qreal scale = place.board.width() / PaperBoard::Size.width();
+        const QRectF onPage(place.board.topLeft() + box.topLeft() * scale, box.size() * scale);
+        const QString where =
+            u"question %1 (%2): the answer box %3 × %4 mm"_s.arg(place.question + 1)
+                .arg(sheet.questions()[std::size_t(place.question)][std::size_t(Slot::Label3)]
+                         .caption)
+                .arg(onPage.width() / Mm, 0, 'f', 1)
+                .arg(onPage.height() / Mm, 0, 'f', 1);
+        QVERIFY2(onPage.width() >= 30 * Mm && onPage.height() >= 15 * Mm, qPrintable(where));
+        // Within its question's frame, clear of the frame's line.
+        QVERIFY2(place.box.adjusted(1, 1, -1, -1).contains(onPage), qPrintable(where));
+
+        // The same board but for its number (written on the frame) is drawn alike.
+        QString captions;
+        for (int i = 0; i < SlotCount; ++i) {
+            if (Slot(i) != Slot::Label9)
+                captions +=
+                    sheet.questions()[std::size_t(place.question)][std::size_t(i)].caption + u'|';
+        }
+        if (!drawn.insert(captions).second)
+            continue;
+        QImage image((PaperBoard::Area.bottomRight() * Scale).toPoint().x() + 2,
+                     int(PaperBoard::Area.height() * Scale) + 2, QImage::Format_Alpha8);
+        image.fill(0);
+        {
+            QPainter painter(&image);
+            painter.scale(Scale, Scale);
+            board.draw(painter);
+        }
+        // Nothing of the board inside the box's line, nor within a few pixels left of it: the
+        // prompt's ink keeps clear of where the pupil writes.
+        const QRect inside = QRectF(box.topLeft() * Scale, box.size() * Scale)
+                                 .toAlignedRect()
+                                 .adjusted(-4, 3, -3, -3);
+        const int line = int(box.left() * Scale) - 1;
+        std::optional<QPoint> ink;
+        for (int y = inside.top(); y <= inside.bottom() && !ink; ++y) {
+            const uchar *row = image.constScanLine(y);
+            for (int x = inside.left(); x <= inside.right() && !ink; ++x) {
+                // Not the box's own line.
+                if ((x < line || x > line + 3) && row[x] != 0)
+                    ink = QPoint(x, y);
+            }
+        }
+        const QString stray =
+            ink ? u": ink at %1, %2"_s.arg(ink->x() / Scale).arg(ink->y() / Scale) : QString();
+        QVERIFY2(!ink, qPrintable(where + stray));
+    }
 }
 
 void TestWorksheet::chosenPagesAreThoseOfTheWholeSheet_data()

@@ -677,6 +677,8 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom_data()
     QTest::newRow("the dialog's combo box arrow") << u"arrow"_s << true << 0.15;
     QTest::newRow("the dialog's combo box list") << u"list"_s << true << 0.08;
     QTest::newRow("the dialog's spin box arrows") << u"spin"_s << true << 0.15;
+    // Its longest choice, which a box sized for its text at 1x would cut short at the zoom.
+    QTest::newRow("the dialog's combo box: its text whole") << u"combo text"_s << true << 0.05;
     QTest::newRow("the board's menu: its caption") << u"menu"_s << true << 0.08;
     QTest::newRow("the board's menu: its caption whole") << u"menu width"_s << true << 0.08;
     QTest::newRow("Qt's file dialog: its captions") << u"files caption"_s << false << 0.08;
@@ -744,6 +746,14 @@ void TestWorksheetDialog::drawnAtTheWindowsZoom()
                 kind->hidePopup();
             } else if (what == u"spin") {
                 measured = arrowWidth(dialog->findChild<QSpinBox *>(u"count"_s));
+            } else if (what == u"combo text") {
+                // The answers' first choice, the longest: its ink left of the arrows' strip.
+                auto *answers = dialog->findChild<QComboBox *>(u"answers"_s);
+                answers->setCurrentIndex(0);
+                const QImage image = answers->grab().toImage();
+                const int strip = image.width() / 4;
+                measured = inkWidth(
+                    image, QRect(3, 3, image.width() - strip - 3, image.height() - 6), 110);
             } else {
                 QTimer look;
                 QObject::connect(&look, &QTimer::timeout, [&] {

@@ -19,11 +19,18 @@ namespace {
 // Ink that a black-and-white printer prints nearly black: the answers' red darkened.
 const QColor Ink(0, 0, 0);
 const QColor AnswerInk(170, 0, 0);
-// The box to write the answer in: in the board's right part, clear of the prompt's ink, down to
-// the board's foot.
+// The box to write the answer in: in the board's right part, a little clear of the prompt's ink
+// (nearer than its leader's dots stand to each other, so that the dots lead into it), and as near
+// the right of the area the question takes on paper as its foot is to the area's foot.
 constexpr qreal AnswerLeft = 440;
 constexpr qreal AnswerTop = 178;
-constexpr qreal AnswerRight = BoardSize.width() - 16;
+constexpr qreal AnswerRoom = 8;
+constexpr qreal AnswerRight = PaperBoard::Area.right() - AnswerRoom;
+constexpr qreal AnswerBottom = PaperBoard::Area.bottom() - AnswerRoom;
+constexpr qreal PromptGap = 16;
+// How far right the answer may move to keep clear of the prompt's ink: as on the window's board,
+// a little short of its right.
+constexpr int AnswerReach = int(BoardSize.width()) - 16;
 
 // A slot of the board as the layout reads it.
 SlotText textOf(const BoardPicture &picture, Slot slot, QSize box = {})
@@ -45,9 +52,7 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
         textOf(picture, Slot::Label8),
         textOf(picture, Slot::Label9),
     };
-    // The answer moves right of the prompt's ink as far as the answer box reaches.
-    const BoardPlaces places =
-        layOutBoard(text, {Medium::Paper, boardFace(0), 1, int(AnswerRight)});
+    const BoardPlaces places = layOutBoard(text, {Medium::Paper, boardFace(0), 1, AnswerReach});
     addSlot(text.number, places.number, Ink);
     addSlot(text.words, places.words, Ink);
     addSlot(text.prompt, places.prompt, Ink);
@@ -61,9 +66,9 @@ PaperBoard::PaperBoard(const BoardPicture &picture, bool withAnswer)
     for (const Piece &piece : m_pieces) {
         const QRectF ink = inkBox(piece);
         if (ink.bottom() > AnswerTop)
-            left = std::max(left, ink.right() + 40);
+            left = std::max(left, ink.right() + PromptGap);
     }
-    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(AnswerRight, BoardSize.height() - 8));
+    m_answerBox = QRectF(QPointF(left, AnswerTop), QPointF(AnswerRight, AnswerBottom));
 }
 
 void PaperBoard::addSlot(const SlotText &text, const SlotPlace &place, QColor colour)

@@ -18,6 +18,10 @@ class PaperBoard {
 public:
     // The box that each question takes on paper, in board pixels.
     static constexpr QSizeF Size = BoardSize;
+    // Where that box stands in the board: from the prompt's Left, as the board's own size. Nothing
+    // on paper stands left of the prompts (the question's number is written on the frame), so the
+    // answer box reaches as far past the window's board at the right.
+    static constexpr QRectF Area{32, 0, Size.width(), Size.height()};
 
     // A question as the question sheet shows it (its answer left out, a box to write it in), or
     // as the answer sheet does (the answer in its place on the board).
@@ -25,6 +29,9 @@ public:
 
     // Draws the board from (0, 0) in board pixels.
     void draw(QPainter &painter) const;
+
+    // The box the pupil writes the answer in, in board pixels: empty on the answer sheet.
+    QRectF answerBox() const { return m_answerBox; }
 
     // Where the ink of each part of a stacked fraction lies, in board pixels, and the middle of
     // each part's ink as the eye finds it (inkCentreOf()).

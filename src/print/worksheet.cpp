@@ -210,7 +210,10 @@ int Worksheet::layOutBoards(int firstPage, bool answer)
             place.box =
                 QRectF(QPointF(grid.left + c * (grid.box.width() + ColumnGap), top + r * rowStep),
                        grid.box);
-            place.board = place.box.adjusted(Padding, Padding, -Padding, -Padding);
+            // The part of the board a question takes on paper fills the frame, within its padding.
+            place.board = QRectF(place.box.topLeft() + QPointF(Padding, Padding) -
+                                     PaperBoard::Area.topLeft() * grid.scale,
+                                 BoardSize * grid.scale);
             // The number breaks the frame's top edge, its ink's middle on the line, a blank
             // either side of it.
             const QString number =

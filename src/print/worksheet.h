@@ -69,8 +69,10 @@ public:
         bool answer = false; // on the answer sheet
         bool key = false;    // a line of the compact answer sheet: the number and the answer
         QRectF box;          // its frame, or the key's line
-        // The board inside it, at the board's full size: on a key's line only its answer is
-        // drawn, and the board reaches out of the line where nothing of it is drawn.
+        // The board inside it, at the board's full size: on a frame, the part a question takes
+        // on paper (PaperBoard::Area) fills it, the strip left of the prompts out of it; on a
+        // key's line only its answer is drawn, and the board reaches out of the line where
+        // nothing of it is drawn.
         QRectF board;
         QRectF number; // the question's number, 第N問 on the frame's top edge
         qreal numberPt = 0;

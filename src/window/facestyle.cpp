@@ -181,11 +181,14 @@ QSize FaceStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
 {
     const QSize base = QProxyStyle::sizeFromContents(type, option, contents, widget);
     const double zoom = zoomOf(widget);
-    if (type != CT_MenuItem || zoom == 1 || base.isEmpty() || !qobject_cast<const QMenu *>(widget))
+    const bool menuItem = type == CT_MenuItem && qobject_cast<const QMenu *>(widget);
+    // A combo box's and a spin box's arrows are drawn as much wider as the text is larger.
+    const bool box = type == CT_ComboBox || type == CT_SpinBox;
+    if ((!menuItem && !box) || zoom == 1 || base.isEmpty())
         return base;
     // A menu's item keeps Fusion's room around its text at 1x, which at the zoom leaves its
-    // caption cut short: the room is zoomed with the text. A combo box's list, which Fusion
-    // draws as a menu's items too, is sized by its box.
+    // caption cut short: the room is zoomed with the text, as a box's room for its arrows is. A
+    // combo box's list, which Fusion draws as a menu's items too, is sized by its box.
     const QSize room = base - contents;
     return contents + QSize(zoomed(room.width(), zoom), zoomed(room.height(), zoom));
 }

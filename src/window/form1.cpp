@@ -371,20 +371,18 @@ void Form1::zoom()
     const auto at = [this](int x, int y) {
         return m_origin + QPoint(qRound(x * m_scale), qRound(y * m_scale));
     };
+    const auto placed = [&at](const QRect &place) {
+        return QRect(at(place.x(), place.y()),
+                     at(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1));
+    };
     for (const auto &[w, row] : m_placed) {
-        const QRect place = row->place;
-        w->setGeometry(
-            QRect(at(place.x(), place.y()),
-                  at(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1)));
+        w->setGeometry(placed(row->place));
         if (row->pt > 0)
             w->setFont(boardFace(row->pt, row->bold, m_scale));
         if (row->sizing == Sizing::ToCaption)
             sizeToCaption(static_cast<QLabel *>(w));
     }
     m_board->zoom(m_scale);
-    const QRect message(616, 466, 473, 22);
-    m_boxMessage->setGeometry(
-        QRect(m_origin + QPoint(qRound(message.x() * m_scale), qRound(message.y() * m_scale)),
-              message.size() * m_scale));
+    m_boxMessage->setGeometry(placed(BoxMessagePlace));
     m_boxMessage->setFont(boardFace(12, false, m_scale));
 }

@@ -169,11 +169,11 @@ constexpr auto Labels = std::to_array<BoardLabelRow>({
     {Slot::Label3, {573, 80}, boardYellow, QColor(0, 0, 0), S::ToCaption},
     {Slot::Label2_0, {423, 97}, boardYellow, none, S::ToCaption},
     {Slot::Label2_2, {66, 97}, boardYellow, none, S::ToCaption, false},
-    {Slot::Label2_1, {int(NumeratorBox), 97}, boardYellow, none, S::FixedWidth, false},
+    {Slot::Label2_1, NumeratorSize, boardYellow, none, S::FixedWidth, false},
     {Slot::Label8, {299, 80}, boardYellow, none, S::ToCaption},
     {Slot::Label9, {169, 57}, boardYellow, blue},
     {Slot::Label4_0, {365, 97}, boardYellow, red, S::ToCaption},
-    {Slot::Label4_1, {int(NumeratorBox), 97}, boardYellow, red, S::FixedWidth, false},
+    {Slot::Label4_1, NumeratorSize, boardYellow, red, S::FixedWidth, false},
     {Slot::Label4_2, {66, 97}, boardYellow, red, S::ToCaption, false},
 });
 constexpr auto LabelsBySlot = bySlot(Labels);

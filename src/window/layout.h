@@ -62,6 +62,9 @@ struct BoardLabelRow {
 
 // The controls on the window outside the board.
 std::span<const ControlRow> windowControls();
+// Where the line that says a number box cannot be read stands, in window pixels: above スタート
+// and the boxes, over the green of the window, right-aligned to the boxes' edge.
+inline constexpr QRect BoxMessagePlace{616, 466, 473, 22};
 // The board's labels, one a slot, in stacking order from the bottom up.
 std::span<const BoardLabelRow> boardLabels();
 // The row of a slot's label.
