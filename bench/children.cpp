@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "framecheck.h"
 #include "platform/steadyclock.h"
+#include "printing.h"
 #include "procreadings.h"
 #include "window/form1.h"
 
@@ -178,10 +179,11 @@ void showWindow(Form1 &window, bool fullScreen)
 int child(int argc, char *argv[])
 {
     const bool drill = std::strcmp(argv[2], "drill") == 0;
+    const bool printing = std::strcmp(argv[2], "printing") == 0;
     bool answers = false;
     bool fullScreen = false;
     double amount = 0; // the seconds of the drill or the questions of the growth
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 3; i < argc && !printing; ++i) {
         if (std::strcmp(argv[i], "--answers") == 0)
             answers = true;
         else if (std::strcmp(argv[i], "--full-screen") == 0)
@@ -193,6 +195,8 @@ int child(int argc, char *argv[])
     const auto form = startup.window([] {}); // the cue is sound, not load on this process
     Form1 &window = *form;
     showWindow(window, fullScreen);
+    if (printing)
+        return childPrinting(window, argc, argv);
     if (drill)
         return childDrill(window, answers, amount > 0 ? amount : DrillSeconds);
     return childGrowth(window, amount > 0 ? int(amount) : GrowthQuestions);

@@ -5,6 +5,7 @@
 // The child's command line, after the program's name:
 //   --child drill [--answers] [--full-screen] [SECONDS]   a drill at pace 0.2
 //   --child growth [QUESTIONS]                            memory growth over a drill at pace 0
+//   --child printing MODE [AMOUNT]                        printing beside a drill (printing.h)
 constexpr double DrillSeconds = 20;
 constexpr int WarmUpQuestions = 2000; // the growth's unmeasured drill before the measured one
 constexpr int GrowthQuestions = 10000;
