@@ -4,7 +4,7 @@
 #include "cuemix.h"
 #include "tone.h"
 
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
 #include <QMetaObject>
 
@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -26,25 +28,34 @@ constexpr const char *ApplicationName = "比例と反比例";
 constexpr const char *StreamName = "合図";
 constexpr const char *StreamProperties = "application.id=luminado media.role=event";
 
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t framesIn(Clock::duration span)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(span).count() * CuePlayer::Rate /
+           1'000'000;
+}
+
 constexpr uint32_t bytesOf(int ms)
 {
     return uint32_t(CuePlayer::Rate / 1000 * ms) * uint32_t(sizeof(int16_t));
 }
 
-// The silence written while idle, and the step at which a new cue can join the stream.
-constexpr int ChunkMs = 4;
-constexpr std::size_t ChunkFrames = std::size_t(CuePlayer::Rate / 1000 * ChunkMs);
-// What the server holds ahead of the clock: the most a cue can wait behind silence. Small, but
-// several chunks: the worker has no real-time priority, and on a busy machine a smaller buffer
-// ran dry in the middle of a tone (20 ms did under a load of three tasks per core, 30 ms
-// rarely). About half of it is the stream's own buffer, so a cue sounds some 15 ms after it
-// is asked for, below what a class would notice against the board.
-constexpr int TargetMs = 30;
-// Cues that can sound at once; more in one tone's length join the newest.
+// Cues asked for this close together are one sound.
+constexpr auto MergeWithin = std::chrono::milliseconds(4);
+// How far ahead of what is being heard a cue that joins a sounding one is written: the time the
+// write takes to reach the server, which mixes it in from there.
+constexpr auto JoinAhead = std::chrono::milliseconds(4);
+// The latency the stream asks for: what the server renders ahead of the clock, and so about how
+// late a cue sounds after it is handed over. It bounds no write: each is as long as its mix.
+constexpr int LatencyMs = 20;
+// Cues that can sound at once; more in one tone's length drop the oldest.
 constexpr std::size_t MostVoices = 4;
+// Cues kept while the worker connects or is held up; beyond it the oldest are forgotten.
+constexpr std::size_t MostPending = 16;
 
-// The simple API takes no property list: the client library reads one from PULSE_PROP. A value
-// the user set already is kept and wins.
+// The client library takes the client's property list from PULSE_PROP. A value the user set
+// already is kept and wins.
 void addStreamProperties()
 {
     std::string props = StreamProperties;
@@ -57,27 +68,70 @@ void addStreamProperties()
 // brings (codecs among them) would otherwise be loaded and relocated before the window could
 // show. It stays loaded to the end of the process, as a linked library would: a worker that a
 // stalled server holds up may still be inside it.
-struct PulseSimple {
-    decltype(&pa_simple_new) open = nullptr;
-    decltype(&pa_simple_write) write = nullptr;
-    decltype(&pa_simple_drain) drain = nullptr;
-    decltype(&pa_simple_free) close = nullptr;
+struct PulseApi {
+    decltype(&pa_threaded_mainloop_new) loopNew = nullptr;
+    decltype(&pa_threaded_mainloop_free) loopFree = nullptr;
+    decltype(&pa_threaded_mainloop_start) loopStart = nullptr;
+    decltype(&pa_threaded_mainloop_stop) loopStop = nullptr;
+    decltype(&pa_threaded_mainloop_lock) lock = nullptr;
+    decltype(&pa_threaded_mainloop_unlock) unlock = nullptr;
+    decltype(&pa_threaded_mainloop_wait) wait = nullptr;
+    decltype(&pa_threaded_mainloop_signal) signal = nullptr;
+    decltype(&pa_threaded_mainloop_get_api) loopApi = nullptr;
+    decltype(&pa_context_new) contextNew = nullptr;
+    decltype(&pa_context_set_state_callback) contextOnState = nullptr;
+    decltype(&pa_context_connect) contextConnect = nullptr;
+    decltype(&pa_context_get_state) contextState = nullptr;
+    decltype(&pa_context_disconnect) contextDisconnect = nullptr;
+    decltype(&pa_context_unref) contextUnref = nullptr;
+    decltype(&pa_stream_new) streamNew = nullptr;
+    decltype(&pa_stream_set_state_callback) streamOnState = nullptr;
+    decltype(&pa_stream_connect_playback) streamConnect = nullptr;
+    decltype(&pa_stream_get_state) streamState = nullptr;
+    decltype(&pa_stream_write) streamWrite = nullptr;
+    decltype(&pa_stream_drain) streamDrain = nullptr;
+    decltype(&pa_stream_disconnect) streamDisconnect = nullptr;
+    decltype(&pa_stream_unref) streamUnref = nullptr;
+    decltype(&pa_operation_get_state) operationState = nullptr;
+    decltype(&pa_operation_unref) operationUnref = nullptr;
+    bool loaded = false;
 
-    // None of the functions when the library or one of them is missing.
-    static PulseSimple load()
+    // Not loaded when the library or one of its functions is missing.
+    static PulseApi load()
     {
-        void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        void *library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return {};
         const auto find = [library]<typename F>(F &function, const char *name) {
             function = reinterpret_cast<F>(dlsym(library, name));
             return function != nullptr;
         };
-        PulseSimple api;
-        if (find(api.open, "pa_simple_new") && find(api.write, "pa_simple_write") &&
-            find(api.drain, "pa_simple_drain") && find(api.close, "pa_simple_free"))
-            return api;
-        return {};
+        PulseApi api;
+        api.loaded =
+            find(api.loopNew, "pa_threaded_mainloop_new") &&
+            find(api.loopFree, "pa_threaded_mainloop_free") &&
+            find(api.loopStart, "pa_threaded_mainloop_start") &&
+            find(api.loopStop, "pa_threaded_mainloop_stop") &&
+            find(api.lock, "pa_threaded_mainloop_lock") &&
+            find(api.unlock, "pa_threaded_mainloop_unlock") &&
+            find(api.wait, "pa_threaded_mainloop_wait") &&
+            find(api.signal, "pa_threaded_mainloop_signal") &&
+            find(api.loopApi, "pa_threaded_mainloop_get_api") &&
+            find(api.contextNew, "pa_context_new") &&
+            find(api.contextOnState, "pa_context_set_state_callback") &&
+            find(api.contextConnect, "pa_context_connect") &&
+            find(api.contextState, "pa_context_get_state") &&
+            find(api.contextDisconnect, "pa_context_disconnect") &&
+            find(api.contextUnref, "pa_context_unref") && find(api.streamNew, "pa_stream_new") &&
+            find(api.streamOnState, "pa_stream_set_state_callback") &&
+            find(api.streamConnect, "pa_stream_connect_playback") &&
+            find(api.streamState, "pa_stream_get_state") &&
+            find(api.streamWrite, "pa_stream_write") && find(api.streamDrain, "pa_stream_drain") &&
+            find(api.streamDisconnect, "pa_stream_disconnect") &&
+            find(api.streamUnref, "pa_stream_unref") &&
+            find(api.operationState, "pa_operation_get_state") &&
+            find(api.operationUnref, "pa_operation_unref");
+        return api;
     }
 };
 
@@ -125,12 +179,12 @@ struct CuePlayer::Shared {
     std::vector<int16_t> tone;
 
     std::mutex mutex;
-    std::condition_variable wake; // a cue, a retry or the stop for the worker
+    std::condition_variable wake; // a cue, a retry, a lost server or the stop for the worker
     std::condition_variable ended;
     QObject *home = nullptr; // none once the player is gone
     State state = State::Opening;
-    int pending = 0; // cues asked for that the worker has not started yet
-    int missed = 0;  // cues asked for while connecting to a server that was not there
+    std::vector<Clock::time_point> pending; // when each cue not yet started was asked for
+    bool broken = false;                    // the connection or its stream failed
     bool retry = false;
     bool stop = false;
     bool done = false;
@@ -147,38 +201,227 @@ void postFallback(const std::shared_ptr<CuePlayer::Shared> &shared)
             shared->home, [shared] { shared->fallback(); }, Qt::QueuedConnection);
 }
 
-// Plays on an open stream until the player stops (true) or the server goes away (false).
-bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared)
+// One connection to the server with the player's stream on it, made, used and ended by the
+// worker. The library's own thread runs the callbacks; they wake the worker when the server
+// goes away.
+class Connection {
+public:
+    Connection(const PulseApi &pulse, CuePlayer::Shared &shared) : m_pulse(pulse), m_shared(shared)
+    {}
+    ~Connection()
+    {
+        if (!m_loop)
+            return;
+        m_pulse.lock(m_loop);
+        if (m_stream) {
+            m_pulse.streamOnState(m_stream, nullptr, nullptr);
+            m_pulse.streamDisconnect(m_stream);
+            m_pulse.streamUnref(m_stream);
+        }
+        if (m_context) {
+            m_pulse.contextOnState(m_context, nullptr, nullptr);
+            m_pulse.contextDisconnect(m_context);
+            m_pulse.contextUnref(m_context);
+        }
+        m_pulse.unlock(m_loop);
+        m_pulse.loopStop(m_loop);
+        m_pulse.loopFree(m_loop);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Connects and opens the stream; false when the server is not there or refuses it.
+    bool open()
+    {
+        {
+            const std::lock_guard lock(m_shared.mutex);
+            m_shared.broken = false;
+        }
+        m_loop = m_pulse.loopNew();
+        if (!m_loop)
+            return false;
+        m_context = m_pulse.contextNew(m_pulse.loopApi(m_loop), ApplicationName);
+        if (!m_context)
+            return false;
+        m_pulse.contextOnState(m_context, &Connection::changed<pa_context>, this);
+        if (m_pulse.contextConnect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+            return false;
+        m_pulse.lock(m_loop);
+        const bool open = m_pulse.loopStart(m_loop) >= 0 && openStream();
+        m_pulse.unlock(m_loop);
+        return open;
+    }
+
+    // Hands samples to the server to sound from frame at of the stream on, in place of what it
+    // holds there; false when the server has gone.
+    bool write(std::span<const int16_t> samples, int64_t at)
+    {
+        m_pulse.lock(m_loop);
+        const bool written =
+            good() && m_pulse.streamWrite(m_stream, samples.data(), samples.size_bytes(), nullptr,
+                                          at * int64_t(sizeof(int16_t)), PA_SEEK_ABSOLUTE) == 0;
+        m_pulse.unlock(m_loop);
+        return written;
+    }
+
+    // Waits until what the server holds has sounded, or the server has gone.
+    void drain()
+    {
+        m_pulse.lock(m_loop);
+        if (pa_operation *drained =
+                good() ? m_pulse.streamDrain(m_stream, &Connection::drained, this) : nullptr) {
+            while (m_pulse.operationState(drained) == PA_OPERATION_RUNNING && good())
+                m_pulse.wait(m_loop);
+            m_pulse.operationUnref(drained);
+        }
+        m_pulse.unlock(m_loop);
+    }
+
+private:
+    // With the loop locked: waits for the context, then opens the stream and waits for it.
+    bool openStream()
+    {
+        while (m_pulse.contextState(m_context) != PA_CONTEXT_READY) {
+            if (!PA_CONTEXT_IS_GOOD(m_pulse.contextState(m_context)))
+                return false;
+            m_pulse.wait(m_loop);
+        }
+        const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(CuePlayer::Rate), 1};
+        m_stream = m_pulse.streamNew(m_context, StreamName, &format, nullptr);
+        if (!m_stream)
+            return false;
+        m_pulse.streamOnState(m_stream, &Connection::changed<pa_stream>, this);
+        // Playback starts again after the stream has run dry once a single frame is there: each
+        // cue arrives whole in one write, so what is there then is the whole cue.
+        const pa_buffer_attr attr{uint32_t(-1), bytesOf(LatencyMs), uint32_t(sizeof(int16_t)),
+                                  uint32_t(-1), uint32_t(-1)};
+        if (m_pulse.streamConnect(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                  nullptr) < 0)
+            return false;
+        while (m_pulse.streamState(m_stream) != PA_STREAM_READY) {
+            if (!good())
+                return false;
+            m_pulse.wait(m_loop);
+        }
+        return true;
+    }
+
+    // With the loop locked: whether the context and the stream are still up.
+    bool good() const
+    {
+        return PA_CONTEXT_IS_GOOD(m_pulse.contextState(m_context)) &&
+               (!m_stream || PA_STREAM_IS_GOOD(m_pulse.streamState(m_stream)));
+    }
+
+    template <typename T> static void changed(T *, void *self)
+    {
+        auto &connection = *static_cast<Connection *>(self);
+        if (!connection.good()) {
+            const std::lock_guard lock(connection.m_shared.mutex);
+            connection.m_shared.broken = true;
+            connection.m_shared.wake.notify_all();
+        }
+        connection.m_pulse.signal(connection.m_loop, 0);
+    }
+
+    static void drained(pa_stream *, int, void *self)
+    {
+        auto &connection = *static_cast<Connection *>(self);
+        connection.m_pulse.signal(connection.m_loop, 0);
+    }
+
+    const PulseApi &m_pulse;
+    CuePlayer::Shared &m_shared;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+};
+
+// Where the worker stands in the stream, counted in frames from its start.
+struct Timeline {
+    int64_t end = 0;             // what has been written ends here
+    int64_t base = 0;            // the frame heard at origin, once a cue began there
+    Clock::time_point origin{};  // when that frame was heard
+    std::vector<int64_t> voices; // where each cue that may still sound starts
+
+    // The frame heard at t, by the clock, while the stream plays without a break.
+    int64_t heardAt(Clock::time_point t) const { return base + framesIn(t - origin); }
+};
+
+// Hands the cues asked for at the given times to the server, mixed with what still sounds of
+// the earlier ones: each where the stream was when it was asked for, all moved on together
+// as far as it takes for none to start before the stream is now.
+bool sound(Connection &connection, Timeline &line, const std::vector<Clock::time_point> &asked,
+           const std::vector<int16_t> &tone)
 {
-    std::vector<std::size_t> voices; // how far into the tone each sounding cue is
-    std::vector<int16_t> chunk(ChunkFrames);
-    const std::vector<int16_t> &tone = shared.tone;
-    int error = 0;
+    const auto length = int64_t(tone.size());
+    const Clock::time_point now = Clock::now();
+    int64_t earliest = line.end;
+    if (line.heardAt(now) >= line.end) {
+        // All has sounded and the stream waits: what comes now starts as it arrives.
+        line.base = line.end;
+        line.origin = now;
+        line.voices.clear();
+    } else {
+        earliest = std::min(line.end, line.heardAt(now + JoinAhead));
+        std::erase_if(line.voices,
+                      [earliest, length](int64_t start) { return start + length <= earliest; });
+    }
+    const int64_t late = std::max<int64_t>(0, earliest - line.heardAt(asked.front()));
+    const int64_t merge = framesIn(MergeWithin);
+    std::optional<int64_t> from;
+    for (const Clock::time_point at : asked) {
+        const int64_t start = line.heardAt(at) + late;
+        if (!line.voices.empty() && start - line.voices.back() < merge)
+            continue;
+        if (line.voices.size() == MostVoices)
+            line.voices.erase(line.voices.begin());
+        line.voices.push_back(start);
+        if (!from)
+            from = start;
+    }
+    // Each joined a cue that had only just begun.
+    if (!from)
+        return true;
+    // From the first new cue, or the end of what is written if it starts beyond it, to the end
+    // of the last.
+    const int64_t first = std::min(*from, line.end);
+    const int64_t last = std::max(line.end, line.voices.back() + length);
+    std::vector<std::ptrdiff_t> starts;
+    for (const int64_t start : line.voices)
+        starts.push_back(std::ptrdiff_t(start - first));
+    std::vector<int16_t> mix(std::size_t(last - first));
+    MixCues(tone, starts, mix);
+    if (!connection.write(mix, first))
+        return false;
+    line.end = last;
+    return true;
+}
+
+// Plays on an open stream until the player stops (true) or the server goes away (false).
+bool feed(Connection &connection, CuePlayer::Shared &shared)
+{
+    Timeline line;
     for (;;) {
-        int fresh = 0;
+        std::vector<Clock::time_point> asked;
         bool stop = false;
         {
-            const std::lock_guard lock(shared.mutex);
-            fresh = std::exchange(shared.pending, 0);
+            std::unique_lock lock(shared.mutex);
+            shared.wake.wait(lock, [&shared] {
+                return shared.stop || shared.broken || !shared.pending.empty();
+            });
+            if (shared.broken)
+                return false;
+            asked = std::exchange(shared.pending, {});
             stop = shared.stop;
         }
-        // Several cues asked for within one chunk are one sound.
-        if (fresh > 0) {
-            if (voices.size() == MostVoices)
-                voices.erase(voices.begin());
-            voices.push_back(0);
-        }
+        if (!asked.empty() && !sound(connection, line, asked, shared.tone))
+            return false;
         // A cue asked for just before the end is still heard whole.
-        if (stop && voices.empty()) {
-            pulse.drain(stream, &error);
+        if (stop) {
+            connection.drain();
             return true;
         }
-
-        MixCues(tone, voices, chunk);
-
-        // Blocks until the server has room: this is what paces the loop.
-        if (pulse.write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)
-            return false;
     }
 }
 
@@ -187,35 +430,33 @@ bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared
 // is never a server.
 void work(std::shared_ptr<CuePlayer::Shared> shared)
 {
-    const PulseSimple pulse = PulseSimple::load();
-    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(CuePlayer::Rate), 1};
-    const pa_buffer_attr attr{uint32_t(-1), bytesOf(TargetMs), uint32_t(-1), bytesOf(ChunkMs),
-                              uint32_t(-1)};
+    const PulseApi pulse = PulseApi::load();
     for (;;) {
-        int error = 0;
-        pa_simple *stream = pulse.open
-                                ? pulse.open(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
-                                             StreamName, &format, nullptr, &attr, &error)
-                                : nullptr;
-        int missed = 0;
+        std::optional<Connection> connection;
+        bool open = false;
+        if (pulse.loaded) {
+            connection.emplace(pulse, *shared);
+            open = connection->open();
+        }
+        std::size_t missed = 0;
         {
             const std::lock_guard lock(shared->mutex);
-            shared->state = stream ? CuePlayer::State::Playing : CuePlayer::State::Silent;
+            shared->state = open ? CuePlayer::State::Playing : CuePlayer::State::Silent;
             // Cues asked for while connecting sound on the stream, or else on the fallback.
-            if (!stream)
-                missed = std::exchange(shared->pending, 0);
+            if (!open)
+                missed = std::exchange(shared->pending, {}).size();
         }
-        for (int i = 0; i < missed; ++i)
+        for (std::size_t i = 0; i < missed; ++i)
             postFallback(shared);
         bool stopped = false;
-        if (stream) {
-            stopped = feed(pulse, stream, *shared);
-            pulse.close(stream);
+        if (open) {
+            stopped = feed(*connection, *shared);
             if (!stopped) {
                 const std::lock_guard lock(shared->mutex);
                 shared->state = CuePlayer::State::Silent;
             }
         }
+        connection.reset();
         std::unique_lock lock(shared->mutex);
         if (!stopped) {
             shared->wake.wait_for(lock, RetryInterval,
@@ -263,7 +504,11 @@ void CuePlayer::play()
             m_shared->retry = true;
             m_shared->wake.notify_all();
         } else {
-            ++m_shared->pending;
+            auto &pending = m_shared->pending;
+            if (pending.size() == MostPending)
+                pending.erase(pending.begin());
+            pending.push_back(Clock::now());
+            m_shared->wake.notify_all();
         }
     }
     if (silent && m_shared->fallback)
