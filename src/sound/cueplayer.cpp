@@ -1,7 +1,7 @@
 // The cue player: the stream's worker and the fallback.
 #include "cueplayer.h"
 
-#include "cuemix.h"
+#include "cuetimeline.h"
 #include "tone.h"
 
 #include <pulse/pulseaudio.h>
@@ -28,29 +28,16 @@ constexpr const char *ApplicationName = "比例と反比例";
 constexpr const char *StreamName = "合図";
 constexpr const char *StreamProperties = "application.id=luminado media.role=event";
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int64_t framesIn(Clock::duration span)
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(span).count() * CuePlayer::Rate /
-           1'000'000;
-}
+using Clock = CueTimeline::Clock;
 
 constexpr uint32_t bytesOf(int ms)
 {
     return uint32_t(CuePlayer::Rate / 1000 * ms) * uint32_t(sizeof(int16_t));
 }
 
-// Cues asked for this close together are one sound.
-constexpr auto MergeWithin = std::chrono::milliseconds(4);
-// How far ahead of what is being heard a cue that joins a sounding one is written: the time the
-// write takes to reach the server, which mixes it in from there.
-constexpr auto JoinAhead = std::chrono::milliseconds(4);
 // The latency the stream asks for: what the server renders ahead of the clock, and so about how
 // late a cue sounds after it is handed over. It bounds no write: each is as long as its mix.
 constexpr int LatencyMs = 20;
-// Cues that can sound at once; more in one tone's length drop the oldest.
-constexpr std::size_t MostVoices = 4;
 // Cues kept while the worker connects or is held up; beyond it the oldest are forgotten.
 constexpr std::size_t MostPending = 16;
 
@@ -337,71 +324,10 @@ private:
     pa_stream *m_stream = nullptr;
 };
 
-// Where the worker stands in the stream, counted in frames from its start.
-struct Timeline {
-    int64_t end = 0;             // what has been written ends here
-    int64_t base = 0;            // the frame heard at origin, once a cue began there
-    Clock::time_point origin{};  // when that frame was heard
-    std::vector<int64_t> voices; // where each cue that may still sound starts
-
-    // The frame heard at t, by the clock, while the stream plays without a break.
-    int64_t heardAt(Clock::time_point t) const { return base + framesIn(t - origin); }
-};
-
-// Hands the cues asked for at the given times to the server, mixed with what still sounds of
-// the earlier ones: each where the stream was when it was asked for, all moved on together
-// as far as it takes for none to start before the stream is now.
-bool sound(Connection &connection, Timeline &line, const std::vector<Clock::time_point> &asked,
-           const std::vector<int16_t> &tone)
-{
-    const auto length = int64_t(tone.size());
-    const Clock::time_point now = Clock::now();
-    int64_t earliest = line.end;
-    if (line.heardAt(now) >= line.end) {
-        // All has sounded and the stream waits: what comes now starts as it arrives.
-        line.base = line.end;
-        line.origin = now;
-        line.voices.clear();
-    } else {
-        earliest = std::min(line.end, line.heardAt(now + JoinAhead));
-        std::erase_if(line.voices,
-                      [earliest, length](int64_t start) { return start + length <= earliest; });
-    }
-    const int64_t late = std::max<int64_t>(0, earliest - line.heardAt(asked.front()));
-    const int64_t merge = framesIn(MergeWithin);
-    std::optional<int64_t> from;
-    for (const Clock::time_point at : asked) {
-        const int64_t start = line.heardAt(at) + late;
-        if (!line.voices.empty() && start - line.voices.back() < merge)
-            continue;
-        if (line.voices.size() == MostVoices)
-            line.voices.erase(line.voices.begin());
-        line.voices.push_back(start);
-        if (!from)
-            from = start;
-    }
-    // Each joined a cue that had only just begun.
-    if (!from)
-        return true;
-    // From the first new cue, or the end of what is written if it starts beyond it, to the end
-    // of the last.
-    const int64_t first = std::min(*from, line.end);
-    const int64_t last = std::max(line.end, line.voices.back() + length);
-    std::vector<std::ptrdiff_t> starts;
-    for (const int64_t start : line.voices)
-        starts.push_back(std::ptrdiff_t(start - first));
-    std::vector<int16_t> mix(std::size_t(last - first));
-    MixCues(tone, starts, mix);
-    if (!connection.write(mix, first))
-        return false;
-    line.end = last;
-    return true;
-}
-
 // Plays on an open stream until the player stops (true) or the server goes away (false).
 bool feed(Connection &connection, CuePlayer::Shared &shared)
 {
-    Timeline line;
+    CueTimeline line(shared.tone, CuePlayer::Rate);
     for (;;) {
         std::vector<Clock::time_point> asked;
         bool stop = false;
@@ -415,8 +341,11 @@ bool feed(Connection &connection, CuePlayer::Shared &shared)
             asked = std::exchange(shared.pending, {});
             stop = shared.stop;
         }
-        if (!asked.empty() && !sound(connection, line, asked, shared.tone))
-            return false;
+        if (!asked.empty()) {
+            const CueTimeline::Write write = line.place(asked, Clock::now());
+            if (!write.samples.empty() && !connection.write(write.samples, write.at))
+                return false;
+        }
         // A cue asked for just before the end is still heard whole.
         if (stop) {
             connection.drain();
