@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the binary links (Qt 6); listed here is what the program
 # reads or loads at run time without linking: the board's face, Qt's own Japanese strings,
-# libpulse0, whose simple API the cue's worker loads, and libcups2, the print server's client
-# library that the print queue loads.
+# libpulse0, the sound client library the cue's worker loads, and libcups2, the print server's
+# client library that the print queue loads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic, qt6-translations-l10n, libpulse0, libcups2")

@@ -1,5 +1,5 @@
-// The mix of overlapping cues into one chunk: the sum of each voice's next samples, held within
-// int16, silence after the last, and the voices moved on or dropped as their cues end.
+// The mix of overlapping cues over one stretch of the stream: the sum of the samples of every cue
+// that sounds there, wherever it starts, held within int16, and silence where none sounds.
 #include "sound/cuemix.h"
 
 #include <QList>
@@ -17,56 +17,60 @@ private Q_SLOTS:
 void TestCueMix::mix_data()
 {
     QTest::addColumn<QList<int>>("tone");
-    QTest::addColumn<QList<int>>("voices"); // how far into the tone each cue is, before the chunk
+    // Where each cue's first sample falls, counted from the stretch's first.
+    QTest::addColumn<QList<int>>("starts");
     QTest::addColumn<int>("frames");
-    QTest::addColumn<QList<int>>("chunk");
-    QTest::addColumn<QList<int>>("after"); // the voices after it
+    QTest::addColumn<QList<int>>("mixed");
 
     const QList<int> tone{100, -200, 300, -400, 500, -600, 700, -800};
-    QTest::newRow("none: silence")
-        << tone << QList<int>{} << 4 << QList<int>{0, 0, 0, 0} << QList<int>{};
+    QTest::newRow("none: silence") << tone << QList<int>{} << 4 << QList<int>{0, 0, 0, 0};
     QTest::newRow("one cue from its start")
-        << tone << QList<int>{0} << 4 << QList<int>{100, -200, 300, -400} << QList<int>{4};
+        << tone << QList<int>{0} << 4 << QList<int>{100, -200, 300, -400};
     QTest::newRow("one cue further in")
-        << tone << QList<int>{3} << 4 << QList<int>{-400, 500, -600, 700} << QList<int>{7};
+        << tone << QList<int>{-3} << 4 << QList<int>{-400, 500, -600, 700};
+    QTest::newRow("one cue starting within: silence before it")
+        << tone << QList<int>{2} << 4 << QList<int>{0, 0, 100, -200};
+    QTest::newRow("one cue starting after the stretch")
+        << tone << QList<int>{4} << 4 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("one cue over before the stretch")
+        << tone << QList<int>{-8} << 4 << QList<int>{0, 0, 0, 0};
     QTest::newRow("two overlapping")
-        << tone << QList<int>{2, 0} << 4 << QList<int>{400, -600, 800, -1000} << QList<int>{6, 4};
-    QTest::newRow("a cue ending mid-chunk: silence after it, and it is dropped")
-        << tone << QList<int>{6} << 4 << QList<int>{700, -800, 0, 0} << QList<int>{};
-    QTest::newRow("a cue ending exactly at the chunk's end is dropped")
-        << tone << QList<int>{4} << 4 << QList<int>{500, -600, 700, -800} << QList<int>{};
-    QTest::newRow("one ending mid-chunk under one going on")
-        << tone << QList<int>{0, 5} << 4 << QList<int>{-500, 500, -500, -400} << QList<int>{4};
+        << tone << QList<int>{-2, 0} << 4 << QList<int>{400, -600, 800, -1000};
+    QTest::newRow("a cue ending within: silence after it")
+        << tone << QList<int>{-6} << 4 << QList<int>{700, -800, 0, 0};
+    QTest::newRow("a cue ending exactly at the stretch's end")
+        << tone << QList<int>{-4} << 4 << QList<int>{500, -600, 700, -800};
+    QTest::newRow("one ending under one going on")
+        << tone << QList<int>{0, -5} << 4 << QList<int>{-500, 500, -500, -400};
+    QTest::newRow("one ending as the next begins")
+        << tone << QList<int>{-6, 2} << 4 << QList<int>{700, -800, 100, -200};
 
     const QList<int> loud{30000, -30000, 20000, -20000};
     QTest::newRow("clipping at the top of int16")
-        << loud << QList<int>{0, 0} << 1 << QList<int>{32767} << QList<int>{1, 1};
+        << loud << QList<int>{0, 0} << 1 << QList<int>{32767};
     QTest::newRow("clipping at the bottom of int16")
-        << loud << QList<int>{1, 1} << 1 << QList<int>{-32768} << QList<int>{2, 2};
+        << loud << QList<int>{-1, -1} << 1 << QList<int>{-32768};
     QTest::newRow("four voices at both ends at once")
         << QList<int>{32767, -32768, 32767, -32768} << QList<int>{0, 0, 0, 0} << 2
-        << QList<int>{32767, -32768} << QList<int>{2, 2, 2, 2};
+        << QList<int>{32767, -32768};
     QTest::newRow("one past the top is held, the bottom itself kept")
-        << QList<int>{16384, -16384} << QList<int>{0, 0} << 2 << QList<int>{32767, -32768}
-        << QList<int>{};
+        << QList<int>{16384, -16384} << QList<int>{0, 0} << 2 << QList<int>{32767, -32768};
 }
 
 void TestCueMix::mix()
 {
     QFETCH(QList<int>, tone);
-    QFETCH(QList<int>, voices);
+    QFETCH(QList<int>, starts);
     QFETCH(int, frames);
-    QFETCH(QList<int>, chunk);
-    QFETCH(QList<int>, after);
+    QFETCH(QList<int>, mixed);
 
     const std::vector<int16_t> samples(tone.begin(), tone.end());
-    std::vector<std::size_t> at(voices.begin(), voices.end());
+    const std::vector<std::ptrdiff_t> at(starts.begin(), starts.end());
     // Filled with a value no row expects, so that every sample must be written.
-    std::vector<int16_t> mixed(std::size_t(frames), int16_t(12345));
-    mixCues(samples, at, mixed);
+    std::vector<int16_t> out(std::size_t(frames), int16_t(12345));
+    mixCues(samples, at, out);
 
-    QCOMPARE(QList<int>(mixed.begin(), mixed.end()), chunk);
-    QCOMPARE(QList<int>(at.begin(), at.end()), after);
+    QCOMPARE(QList<int>(out.begin(), out.end()), mixed);
 }
 
 QTEST_APPLESS_MAIN(TestCueMix)

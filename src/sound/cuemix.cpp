@@ -3,18 +3,17 @@
 
 #include <algorithm>
 
-void mixCues(std::span<const int16_t> tone, std::vector<std::size_t> &voices,
-             std::span<int16_t> chunk)
+void mixCues(std::span<const int16_t> tone, std::span<const std::ptrdiff_t> starts,
+             std::span<int16_t> out)
 {
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
+    const auto length = std::ptrdiff_t(tone.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
         int32_t sum = 0;
-        for (const std::size_t at : voices) {
-            if (at + i < tone.size())
-                sum += tone[at + i];
+        for (const std::ptrdiff_t start : starts) {
+            const std::ptrdiff_t at = std::ptrdiff_t(i) - start;
+            if (at >= 0 && at < length)
+                sum += tone[std::size_t(at)];
         }
-        chunk[i] = int16_t(std::clamp(sum, -32768, 32767));
+        out[i] = int16_t(std::clamp(sum, -32768, 32767));
     }
-    for (std::size_t &at : voices)
-        at += std::min(chunk.size(), tone.size() - at);
-    std::erase_if(voices, [&tone](std::size_t at) { return at >= tone.size(); });
 }

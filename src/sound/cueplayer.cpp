@@ -1,10 +1,10 @@
 // The cue player: the stream's worker and the fallback.
 #include "cueplayer.h"
 
-#include "cuemix.h"
+#include "cuetimeline.h"
+#include "pulseapi.h"
+#include "soundconnection.h"
 #include "tone.h"
-
-#include <pulse/simple.h>
 
 #include <QMetaObject>
 
@@ -12,8 +12,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -26,25 +27,16 @@ constexpr const char *ApplicationName = "比例と反比例";
 constexpr const char *StreamName = "合図";
 constexpr const char *StreamProperties = "application.id=luminado media.role=event";
 
-constexpr uint32_t bytesOf(int ms)
-{
-    return uint32_t(CuePlayer::Rate / 1000 * ms) * uint32_t(sizeof(int16_t));
-}
+using Clock = CueTimeline::Clock;
 
-// The silence written while idle, and the step at which a new cue can join the stream.
-constexpr int ChunkMs = 4;
-constexpr std::size_t ChunkFrames = std::size_t(CuePlayer::Rate / 1000 * ChunkMs);
-// What the server holds ahead of the clock: the most a cue can wait behind silence. Small, but
-// several chunks: the worker has no real-time priority, and on a busy machine a smaller buffer
-// ran dry in the middle of a tone (20 ms did under a load of three tasks per core, 30 ms
-// rarely). About half of it is the stream's own buffer, so a cue sounds some 15 ms after it
-// is asked for, below what a class would notice against the board.
-constexpr int TargetMs = 30;
-// Cues that can sound at once; more in one tone's length join the newest.
-constexpr std::size_t MostVoices = 4;
+// The latency the stream asks for: what the server renders ahead of the clock, and so about how
+// late a cue sounds after it is handed over. It bounds no write: each is as long as its mix.
+constexpr int LatencyMs = 20;
+// Cues kept while the worker connects or is held up; beyond it the oldest are forgotten.
+constexpr std::size_t MostPending = 16;
 
-// The simple API takes no property list: the client library reads one from PULSE_PROP. A value
-// the user set already is kept and wins.
+// The client library takes the client's property list from PULSE_PROP. A value the user set
+// already is kept and wins.
 void addStreamProperties()
 {
     std::string props = StreamProperties;
@@ -52,34 +44,6 @@ void addStreamProperties()
         props = props + ' ' + user;
     setenv("PULSE_PROP", props.c_str(), 1);
 }
-
-// The client library, loaded by the worker rather than linked: it and the dozen libraries it
-// brings (codecs among them) would otherwise be loaded and relocated before the window could
-// show. It stays loaded to the end of the process, as a linked library would: a worker that a
-// stalled server holds up may still be inside it.
-struct PulseSimple {
-    decltype(&pa_simple_new) open = nullptr;
-    decltype(&pa_simple_write) write = nullptr;
-    decltype(&pa_simple_drain) drain = nullptr;
-    decltype(&pa_simple_free) close = nullptr;
-
-    // None of the functions when the library or one of them is missing.
-    static PulseSimple load()
-    {
-        void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return {};
-        const auto find = [library]<typename F>(F &function, const char *name) {
-            function = reinterpret_cast<F>(dlsym(library, name));
-            return function != nullptr;
-        };
-        PulseSimple api;
-        if (find(api.open, "pa_simple_new") && find(api.write, "pa_simple_write") &&
-            find(api.drain, "pa_simple_drain") && find(api.close, "pa_simple_free"))
-            return api;
-        return {};
-    }
-};
 
 // How long the worker waits before it tries an absent server again, unless a cue asks sooner.
 constexpr auto RetryInterval = std::chrono::seconds(2);
@@ -125,12 +89,12 @@ struct CuePlayer::Shared {
     std::vector<int16_t> tone;
 
     std::mutex mutex;
-    std::condition_variable wake; // a cue, a retry or the stop for the worker
+    std::condition_variable wake; // a cue, a retry, a lost server or the stop for the worker
     std::condition_variable ended;
     QObject *home = nullptr; // none once the player is gone
     State state = State::Opening;
-    int pending = 0; // cues asked for that the worker has not started yet
-    int missed = 0;  // cues asked for while connecting to a server that was not there
+    std::vector<Clock::time_point> pending; // when each cue not yet started was asked for
+    bool broken = false;                    // the connection or its stream failed
     bool retry = false;
     bool stop = false;
     bool done = false;
@@ -148,37 +112,32 @@ void postFallback(const std::shared_ptr<CuePlayer::Shared> &shared)
 }
 
 // Plays on an open stream until the player stops (true) or the server goes away (false).
-bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared)
+bool feed(SoundConnection &connection, CuePlayer::Shared &shared)
 {
-    std::vector<std::size_t> voices; // how far into the tone each sounding cue is
-    std::vector<int16_t> chunk(ChunkFrames);
-    const std::vector<int16_t> &tone = shared.tone;
-    int error = 0;
+    CueTimeline line(shared.tone, CuePlayer::Rate);
     for (;;) {
-        int fresh = 0;
+        std::vector<Clock::time_point> asked;
         bool stop = false;
         {
-            const std::lock_guard lock(shared.mutex);
-            fresh = std::exchange(shared.pending, 0);
+            std::unique_lock lock(shared.mutex);
+            shared.wake.wait(lock, [&shared] {
+                return shared.stop || shared.broken || !shared.pending.empty();
+            });
+            if (shared.broken)
+                return false;
+            asked = std::exchange(shared.pending, {});
             stop = shared.stop;
         }
-        // Several cues asked for within one chunk are one sound.
-        if (fresh > 0) {
-            if (voices.size() == MostVoices)
-                voices.erase(voices.begin());
-            voices.push_back(0);
+        if (!asked.empty()) {
+            const CueTimeline::Write write = line.place(asked, Clock::now());
+            if (!write.samples.empty() && !connection.write(write.samples, write.at))
+                return false;
         }
         // A cue asked for just before the end is still heard whole.
-        if (stop && voices.empty()) {
-            pulse.drain(stream, &error);
+        if (stop) {
+            connection.drain();
             return true;
         }
-
-        mixCues(tone, voices, chunk);
-
-        // Blocks until the server has room: this is what paces the loop.
-        if (pulse.write(stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0)
-            return false;
     }
 }
 
@@ -187,35 +146,42 @@ bool feed(const PulseSimple &pulse, pa_simple *stream, CuePlayer::Shared &shared
 // is never a server.
 void work(std::shared_ptr<CuePlayer::Shared> shared)
 {
-    const PulseSimple pulse = PulseSimple::load();
-    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(CuePlayer::Rate), 1};
-    const pa_buffer_attr attr{uint32_t(-1), bytesOf(TargetMs), uint32_t(-1), bytesOf(ChunkMs),
-                              uint32_t(-1)};
+    const PulseApi pulse = PulseApi::load();
     for (;;) {
-        int error = 0;
-        pa_simple *stream = pulse.open
-                                ? pulse.open(nullptr, ApplicationName, PA_STREAM_PLAYBACK, nullptr,
-                                             StreamName, &format, nullptr, &attr, &error)
-                                : nullptr;
-        int missed = 0;
+        std::optional<SoundConnection> connection;
+        bool open = false;
+        if (pulse.loaded) {
+            {
+                const std::lock_guard lock(shared->mutex);
+                shared->broken = false;
+            }
+            // Called on the client library's thread, which never holds the player's lock.
+            connection.emplace(pulse, [&shared = *shared] {
+                const std::lock_guard lock(shared.mutex);
+                shared.broken = true;
+                shared.wake.notify_all();
+            });
+            open = connection->open(ApplicationName, StreamName, CuePlayer::Rate, LatencyMs);
+        }
+        std::size_t missed = 0;
         {
             const std::lock_guard lock(shared->mutex);
-            shared->state = stream ? CuePlayer::State::Playing : CuePlayer::State::Silent;
+            shared->state = open ? CuePlayer::State::Playing : CuePlayer::State::Silent;
             // Cues asked for while connecting sound on the stream, or else on the fallback.
-            if (!stream)
-                missed = std::exchange(shared->pending, 0);
+            if (!open)
+                missed = std::exchange(shared->pending, {}).size();
         }
-        for (int i = 0; i < missed; ++i)
+        for (std::size_t i = 0; i < missed; ++i)
             postFallback(shared);
         bool stopped = false;
-        if (stream) {
-            stopped = feed(pulse, stream, *shared);
-            pulse.close(stream);
+        if (open) {
+            stopped = feed(*connection, *shared);
             if (!stopped) {
                 const std::lock_guard lock(shared->mutex);
                 shared->state = CuePlayer::State::Silent;
             }
         }
+        connection.reset();
         std::unique_lock lock(shared->mutex);
         if (!stopped) {
             shared->wake.wait_for(lock, RetryInterval,
@@ -263,7 +229,11 @@ void CuePlayer::play()
             m_shared->retry = true;
             m_shared->wake.notify_all();
         } else {
-            ++m_shared->pending;
+            auto &pending = m_shared->pending;
+            if (pending.size() == MostPending)
+                pending.erase(pending.begin());
+            pending.push_back(Clock::now());
+            m_shared->wake.notify_all();
         }
     }
     if (silent && m_shared->fallback)

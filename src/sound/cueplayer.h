@@ -8,9 +8,11 @@
 #include <memory>
 
 // One stream is opened as the player is made and kept open: a stream opened per cue starts
-// late and may lose the first milliseconds. The worker keeps the stream fed with a few
-// milliseconds of silence at a time, so that a cue asked for now is written behind no more
-// than that and the sound server cannot run far ahead of the clock.
+// late and may lose the first milliseconds. Each cue is handed to the sound server whole, in one
+// write, at the moment it is asked for; a cue asked for while another sounds is mixed with what
+// is left of it, and that mix replaces what the server holds. The stream carries nothing
+// between cues, and the server starts it again only once a cue is there, so a worker held up
+// on a busy machine can make a cue late but never cut it in pieces.
 //
 // In the mixer the stream is "合図" of "比例と反比例" (application.id "luminado", media.role
 // "event"). Without a sound server, or while it is gone, play() calls the fallback instead; the

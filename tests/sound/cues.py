@@ -4,8 +4,10 @@
 Starts a private PulseAudio with one null sink, records the sink's monitor while the cuedrill
 helper plays a marker cue and a drill of 2 questions at pace 0.3 (3 cues each), and checks the
 recording against the helper's own log of cue requests (cuedrill --log): every cue arrived,
-whole, at its pitch and in its order; then the same with 音なし ticked, where only the marker
-sounds. Also checks that the player's stream carries the program's names in the mixer.
+whole, at its pitch and in its order; then the same with the helper held up (stopped, as a
+machine busy with other work holds it) for a while just after each drill cue is asked for, which
+must make no cue sound in pieces; then with 音なし ticked, where only the marker sounds. Also
+checks that the player's stream carries the program's names in the mixer.
 
 How soon each cue sounds after it is asked for depends on how busy the machine is, so the test
 only asks that each cue be nearer its own request than any other; with --onset it prints the
@@ -39,6 +41,10 @@ THRESHOLD = 0.02 * 32767
 GAP_MS = 5.0
 # The benchmark's target for a cue's onset against its request (--onset).
 ONSET_TARGET_MS = 15.0
+# How long the helper is held up after each drill cue: as long as a tone, so that a cue not yet
+# wholly with the server when the helper stops is cut, and well within the pace, so that each
+# cue still lies nearest its own request.
+HOLD_MS = 80
 
 failures = []
 
@@ -171,10 +177,41 @@ def stop_by_pid(process):
             process.wait()
 
 
-def play_drill(server, cuedrill, root, mute):
-    """Runs the helper with the sink's monitor recorded; returns (log, samples, inputs)."""
-    log_path = os.path.join(root, "cues-mute.log" if mute else "cues.log")
-    raw_path = os.path.join(root, "monitor-mute.raw" if mute else "monitor.raw")
+class Holder(threading.Thread):
+    """Stops the helper for HOLD_MS each time its log shows a drill cue asked for (the marker,
+    the log's first line, is left alone), then lets it go on."""
+
+    def __init__(self, process, log_path):
+        super().__init__(daemon=True)
+        self.process = process
+        self.log_path = log_path
+        self.held = 0
+        self.start()
+
+    def run(self):
+        seen = 0
+        while self.process.poll() is None:
+            try:
+                with open(self.log_path) as f:
+                    lines = f.read().count("\n")
+            except FileNotFoundError:
+                lines = 0
+            if lines > seen:
+                if lines > 1:
+                    self.process.send_signal(signal.SIGSTOP)
+                    time.sleep(HOLD_MS / 1000.0)
+                    self.process.send_signal(signal.SIGCONT)
+                    self.held += 1
+                seen = lines
+            time.sleep(0.001)
+
+
+def play_drill(server, cuedrill, root, mute, hold=False):
+    """Runs the helper with the sink's monitor recorded, held up after each drill cue if hold;
+    returns (log, samples, inputs, start_us)."""
+    name = "mute" if mute else "held" if hold else "on"
+    log_path = os.path.join(root, "cues-%s.log" % name)
+    raw_path = os.path.join(root, "monitor-%s.raw" % name)
     recorder = subprocess.Popen(
         ["parec", "--raw", "--format=s16le", "--rate=%d" % RATE, "--channels=1",
          "--latency-msec=5", "-d", "cues.monitor"],
@@ -188,12 +225,17 @@ def play_drill(server, cuedrill, root, mute):
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
         helper = subprocess.Popen([cuedrill, "--log", log_path] + (["--mute"] if mute else []),
                                   env=env)
+        holder = Holder(helper, log_path) if hold else None
         # The player's stream, as the mixer shows it, while the drill plays.
         inputs = ""
         if wait_for(lambda: "合図" in server.pactl("list", "sink-inputs").stdout, 10):
             inputs = server.pactl("list", "sink-inputs").stdout
         code = helper.wait(60)
         check(code == 0, "the drill helper ran to its end (exit %d)" % code)
+        if holder:
+            holder.join()
+            check(holder.held == QUESTIONS * CUES_PER_QUESTION,
+                  "the helper was held up after each drill cue: %d times" % holder.held)
         time.sleep(0.3)  # what the sink rendered last reaches the monitor
     finally:
         stop_by_pid(recorder)
@@ -296,6 +338,8 @@ def main():
             if marker_late_ms is not None:
                 print(onset_row(marker_late_ms, onsets))
         else:
+            log, samples, _, start_us = play_drill(server, cuedrill, root, mute=False, hold=True)
+            measure("held up", log, samples, 1 + QUESTIONS * CUES_PER_QUESTION, start_us)
             log, samples, _, start_us = play_drill(server, cuedrill, root, mute=True)
             measure("音なし", log, samples, 1, start_us)
     finally:
