@@ -78,11 +78,18 @@ public:
                                   {QStringLiteral("-R"), QStringLiteral("lp:lp"),
                                    root + QLatin1Char('/') + QLatin1String(sub)});
         }
-        m_server.setProgram(QStringLiteral("/usr/sbin/cupsd"));
-        m_server.setArguments({QStringLiteral("-f"), QStringLiteral("-c"),
-                               root + QStringLiteral("/etc/cupsd.conf"), QStringLiteral("-s"),
+        // The server dies with the test: a test that ends without its destructors (the window's
+        // quit ends the program at once) would otherwise leave it running, holding the output
+        // that the test runner waits to see closed. Its own output goes to a file of its own.
+        m_server.setProgram(QStringLiteral("/usr/bin/setpriv"));
+        m_server.setArguments({QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
+                               QStringLiteral("/usr/sbin/cupsd"), QStringLiteral("-f"),
+                               QStringLiteral("-c"), root + QStringLiteral("/etc/cupsd.conf"),
+                               QStringLiteral("-s"),
                                root + QStringLiteral("/etc/cups-files.conf")});
-        m_server.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.setStandardOutputFile(root + QStringLiteral("/cupsd.out"));
+        m_server.setStandardInputFile(QProcess::nullDevice());
         m_server.start();
         if (!m_server.waitForStarted()) {
             m_why = QStringLiteral("cupsd did not start: ") + m_server.errorString();
@@ -157,6 +164,11 @@ private:
     bool run(const QString &program, const QStringList &arguments)
     {
         QProcess p;
+        // The server's tools answer in the user's language: "is running" is read in C's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        p.setProcessEnvironment(environment);
         p.start(program, arguments);
         const bool ran =
             p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
