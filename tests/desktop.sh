@@ -128,3 +128,21 @@ start_window_manager() {
     wm_pid=$!
     await sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
+
+# Saves the window $wid to $work/window.png and prints the picture's checksum.
+grab_window() { import -window "$wid" "$work/window.png" 2>/dev/null && md5sum <"$work/window.png"; }
+# True once the window $wid has held still over three looks in a row (polled with await, a tenth
+# of a second apart): what was sent to it has had its turn and its paint. Its last picture stays
+# in $work/window.png. (Two boards in a row may look the same: a question of a kind with few
+# numbers can come again.)
+held_still() {
+    local now
+    now=$(grab_window) || now=
+    if [ -n "$now" ] && [ "$now" = "${last:-}" ]; then
+        same=$((${same:-0} + 1))
+    else
+        same=0
+    fi
+    last=$now
+    [ "$same" -ge 2 ]
+}

@@ -17,22 +17,7 @@ trap stop_started EXIT
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 start_window_manager || fail "no window manager"
-shot="$work/board.png"
-grab() { import -window "$wid" "$shot" 2>/dev/null && md5sum <"$shot"; }
-# Polls until the window has held still over three looks a tenth of a second apart: every key
-# sent has had its turn and its paint. (Two boards in a row may look the same: a question of a
-# kind with few numbers can come again.)
-held_still() {
-    local now
-    now=$(grab) || now=
-    if [ -n "$now" ] && [ "$now" = "$last" ]; then
-        same=$((same + 1))
-    else
-        same=0
-    fi
-    last=$now
-    [ "$same" -ge 2 ]
-}
+shot="$work/window.png" # the board as held_still last saw it
 settled() {
     last= same=0
     await_within 10 held_still

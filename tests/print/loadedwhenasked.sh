@@ -15,20 +15,6 @@ export CUPS_SERVER="$work/no-server.sock"
 start_window_manager || fail "no window manager"
 # Whether the program has a library mapped whose file name holds NAME: mapped NAME.
 mapped() { grep -q -- "$1" "/proc/$app/maps"; }
-grab() { import -window "$wid" "$work/window.png" 2>/dev/null && md5sum <"$work/window.png"; }
-# Polls until the window has held still over three looks a tenth of a second apart: the start-up
-# has drawn its window and settled.
-held_still() {
-    local now
-    now=$(grab) || now=
-    if [ -n "$now" ] && [ "$now" = "$last" ]; then
-        same=$((same + 1))
-    else
-        same=0
-    fi
-    last=$now
-    [ "$same" -ge 2 ]
-}
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
