@@ -360,6 +360,7 @@ void TestBoardPixels::questionNumberShowsWhole()
     Board &board = m_form->drill().board;
     const QString caption = u"第"_s + wideDigits(number) + u"問"_s;
     board.setCaption(Slot::Label9, caption);
+    showBoard();
     auto *number9 = static_cast<BoardLabel *>(label(Slot::Label9));
     const QFont drawn = number9->captionFont();
     if (fitted >= 0)
@@ -404,6 +405,7 @@ void TestBoardPixels::numbersOfOneLengthShareOneFont()
         std::optional<QFont> first;
         for (const qint64 n : length) {
             board.setCaption(Slot::Label9, u"第"_s + wideDigits(n) + u"問"_s);
+            showBoard();
             const QFont drawn = number9->captionFont();
             QVERIFY2(drawn != number9->font(), qPrintable(QString::number(n)));
             if (!first)

@@ -201,6 +201,8 @@ private Q_SLOTS:
     void typedPointIsNotAPauseKey();
     void keysStepTheDrill_data();
     void keysStepTheDrill();
+    void aStepIsLaidOutOnce_data();
+    void aStepIsLaidOutOnce();
     void aDrillAsksItsSheetsQuestions_data();
     void aDrillAsksItsSheetsQuestions();
     void fKindDrillsCarryTheirX_data();
@@ -412,16 +414,21 @@ void TestForm1::labelSizesItselfToNewCaption()
     Board &board = m_form->drill().board;
     auto *line = m_form->findChild<QLabel *>(u"Label2_0"_s);
     board.setCaption(Slot::Label2_0, u"ｙ = ２χ のときの長い行"_s);
+    showBoard();
     const int wide = line->width();
     QCOMPARE(line->pos(), QPoint(192, 48));
     board.setCaption(Slot::Label2_0, u"ｙ ="_s);
+    showBoard();
     QVERIFY(line->width() < wide);
     QCOMPARE(line->pos(), QPoint(192, 48));
     board.setFontPt(Slot::Label2_0, 60);
+    showBoard();
     QCOMPARE(line->font().pixelSize(), 80);
     board.setLeft(Slot::Label2_1, 315);
+    showBoard();
     QCOMPARE(m_form->findChild<QLabel *>(u"Label2_1"_s)->geometry(), QRect(315, 0, 161, 97));
     board.hide(Slot::Label2_1);
+    showBoard();
     QVERIFY(!m_form->findChild<QLabel *>(u"Label2_1"_s)->isVisible());
 }
 
@@ -457,6 +464,7 @@ void TestForm1::startClickRunsDrillToItsEnd()
     m_form->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
     QSignalSpy busy(m_form.get(), &Form1::busyChanged);
     QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    showBoard();
     QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第１問"_s);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label3"_s)->text(), u"比例定数は ・"_s);
     QTRY_COMPARE_WITH_TIMEOUT(busy.size(), 2, 20000);
@@ -487,6 +495,7 @@ void TestForm1::everyOptionRunsThroughTheWindow()
     m_form->findChild<QCheckBox *>(u"Check2"_s)->setChecked(true);
     QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_form->drill().runs.idle(), 20000);
+    showBoard();
 
     const Board &board = m_form->drill().board;
     const Question q = ReadQuestion(option, board, true);
@@ -553,6 +562,7 @@ void TestForm1::keysDoWhatTheButtonsDo()
         QVERIFY(drill.runs.idle());
         press();
         QCOMPARE(drill.runs.depth(), std::size_t(1));
+        showBoard();
         QCOMPARE(m_form->findChild<QLabel *>(u"Label9"_s)->text(), u"第１問"_s);
         press();
         QCOMPARE(drill.runs.depth(), std::size_t(1));
@@ -601,6 +611,7 @@ struct SteppedWindow {
     template <typename T> T *find(const QString &name) const { return form->findChild<T *>(name); }
     QString caption(const char *name) const
     {
+        showBoard();
         return find<QLabel>(QString::fromLatin1(name))->text();
     }
     void start(const QString &count)
@@ -611,6 +622,76 @@ struct SteppedWindow {
 };
 
 } // namespace
+
+void TestForm1::aStepIsLaidOutOnce_data()
+{
+    QTest::addColumn<int>("option");
+    for (const KindRow &kind : questionKinds())
+        QTest::newRow(qPrintable(kind.name.toString())) << kind.option;
+}
+
+// A step of the drill changes several of the board's slots, some of them more than once (a new
+// question sets each slot's caption, place and size in turn): the labels move and resize once a
+// step, to where the step leaves them, and every paint draws them there.
+void TestForm1::aStepIsLaidOutOnce()
+{
+    QFETCH(int, option);
+    struct Watch : QObject {
+        QHash<QObject *, int> moves;
+        QList<QString> stale; // a label painted where it does not stand once the step is shown
+        QList<std::pair<QWidget *, QRect>> painted;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+                ++moves[o];
+            else if (e->type() == QEvent::Paint)
+                painted.append({static_cast<QWidget *>(o), static_cast<QWidget *>(o)->geometry()});
+            return false;
+        }
+    } watch;
+    SteppedWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QList<BoardLabel *> labels = w.form->findChildren<BoardLabel *>();
+    QCOMPARE(labels.size(), SlotCount);
+    for (BoardLabel *label : labels)
+        label->installEventFilter(&watch);
+    QTest::mouseClick(w.find<QRadioButton>(u"Option1_%1"_s.arg(option)), Qt::LeftButton);
+    w.find<QCheckBox>(u"Check1"_s)->setChecked(true);
+    Drill &drill = w.form->drill();
+    const auto settle = [&w] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        w.form->repaint();
+    };
+    settle();
+    watch.moves.clear();
+    watch.painted.clear();
+    w.start(u"3"_s);
+    for (int step = 0; !drill.runs.idle(); ++step) {
+        settle();
+        for (const auto &[label, at] : std::as_const(watch.painted))
+            QVERIFY2(
+                label->geometry() == at,
+                qPrintable(u"step %1: %2 painted at %3,%4 %5×%6, stands at %7,%8 %9×%10"_s.arg(step)
+                               .arg(label->objectName())
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(at.width())
+                               .arg(at.height())
+                               .arg(label->x())
+                               .arg(label->y())
+                               .arg(label->width())
+                               .arg(label->height())));
+        for (auto it = watch.moves.cbegin(); it != watch.moves.cend(); ++it)
+            QVERIFY2(it.value() <= 2, // one move and one resize
+                     qPrintable(u"step %1: %2 moved or resized %3 times"_s.arg(step)
+                                    .arg(it.key()->objectName())
+                                    .arg(it.value())));
+        watch.moves.clear();
+        watch.painted.clear();
+        drill.runs.skipWait();
+    }
+}
 
 void TestForm1::aDrillAsksItsSheetsQuestions_data()
 {
@@ -898,6 +979,7 @@ void TestForm1::heldKeysActOnce()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const auto find = [&form](const QString &name) { return form->findChild<QWidget *>(name); };
     const auto caption = [&find](const QString &name) {
+        showBoard();
         return static_cast<QLabel *>(find(name))->text();
     };
     find(u"Picture1"_s)->setFocus();

@@ -15,6 +15,12 @@ inline std::unique_ptr<Form1> ProgramWindow(std::function<void()> beep = [] {})
     return Startup::instance().window(std::move(beep));
 }
 
+// The board's changes shown on its labels, as the event loop's next turn shows them.
+inline void showBoard()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 #define LUMINADO_WINDOW_TEST_MAIN(TestObject)                                                      \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \

@@ -7,6 +7,8 @@
 #include "typeset/boardlayout.h"
 #include "typeset/face.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 
 #include <array>
@@ -43,31 +45,44 @@ BoardView::BoardView(const Board &board, QWidget *frame)
         label->setFitsBox(row.sizing == Sizing::Fixed);
         m_slots[std::size_t(row.slot)] = label;
     }
-    connect(&m_board, &Board::changed, this, &BoardView::showSlot);
+    connect(&m_board, &Board::changed, this, &BoardView::changed);
 }
 
 void BoardView::zoom(double scale)
 {
     m_scale = scale;
     m_area->setGeometry(static_cast<QFrame *>(m_frame)->contentsRect());
-    for (int i = 0; i < SlotCount; ++i) {
-        m_slots[std::size_t(i)]->setText(m_board[Slot(i)].caption);
-        m_slots[std::size_t(i)]->setVisible(m_board[Slot(i)].visible);
-    }
     layOut();
 }
 
-void BoardView::showSlot(Slot slot)
+void BoardView::changed()
 {
-    const SlotState &state = m_board[slot];
-    BoardLabel *label = m_slots[std::size_t(slot)];
-    label->setText(state.caption);
-    label->setVisible(state.visible);
-    layOut();
+    if (m_pending)
+        return;
+    m_pending = true;
+    // The labels are left as they are until then: a paint before it (the window uncovered, say)
+    // draws the board as it was, whole, never a new caption in an old place.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+bool BoardView::event(QEvent *event)
+{
+    if (event->type() != QEvent::LayoutRequest)
+        return QObject::event(event);
+    if (m_pending)
+        layOut();
+    return true;
 }
 
 void BoardView::layOut()
 {
+    m_pending = false;
+    for (int i = 0; i < SlotCount; ++i) {
+        const SlotState &state = m_board[Slot(i)];
+        BoardLabel *label = m_slots[std::size_t(i)];
+        if (label->text() != state.caption)
+            label->setText(state.caption);
+    }
     const auto text = [this](Slot slot) {
         const SlotState &s = m_board[slot];
         const BoardLabelRow &row = boardLabelOf(slot);
@@ -102,4 +117,7 @@ void BoardView::layOut()
     show(Slot::Label3, places.prompt);
     show(Slot::Label8, places.words);
     show(Slot::Label9, places.number);
+    // Shown once in its place: a label moved while hidden is told of it as it is shown.
+    for (int i = 0; i < SlotCount; ++i)
+        m_slots[std::size_t(i)]->setVisible(m_board[Slot(i)].visible);
 }

@@ -10,9 +10,11 @@
 class BoardLabel;
 class QWidget;
 
-// One label a slot, in an area inside the board's border, in board pixels times the zoom. A change
-// of the model shows at once: caption, place, size, visibility and font; the bar that ends a line
-// stands under the fraction stacked over it.
+// One label a slot, in an area inside the board's border, in board pixels times the zoom. The
+// changes of the model are gathered and shown together at the event loop's next turn, before the
+// window paints: caption, place, size, visibility and font; the bar that ends a line stands under
+// the fraction stacked over it. A drill's step changes several slots, some more than once, and
+// only the board it leaves is laid out and drawn.
 class BoardView : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +25,15 @@ public:
 
     BoardLabel *label(Slot slot) const { return m_slots[std::size_t(slot)]; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
-    void showSlot(Slot slot);
-    // Stands every label where the board's layout puts it.
+    // Asks for the board to be shown anew at the event loop's next turn, once however many
+    // changes come before it.
+    void changed();
+    // Gives every label its slot's caption and visibility and stands it where the board's layout
+    // puts it.
     void layOut();
 
     const Board &m_board;
@@ -33,4 +41,5 @@ private:
     QWidget *m_area;
     std::array<BoardLabel *, SlotCount> m_slots{};
     double m_scale = 1;
+    bool m_pending = false; // a layout is asked for and not yet done
 };
