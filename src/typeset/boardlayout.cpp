@@ -60,9 +60,10 @@ size_t qHash(const CaptionKey &key, size_t seed = 0)
                       key.inkCentre.value_or(-1e9));
 }
 
-// A board has nine labels, a few of them with a caption of their own at each step; a drill's
-// captions at the sizes of two or three zooms stay well within this many.
-constexpr qsizetype KeptCaptions = 256;
+// What a drill measures again comes back within its question: a board has nine labels, a few of
+// them with a caption of their own at each step, and the next question's numbers are new. Kept
+// for more than that, the cache only grows with every question.
+constexpr qsizetype KeptCaptions = 64;
 
 QSize measuredCaptionSize(const QFont &font, const QString &caption, std::optional<qreal> barCentre,
                           std::optional<qreal> inkCentre)
@@ -208,12 +209,13 @@ template <typename Text> size_t qHash(const PlaceKey<Text> &k, size_t seed = 0)
     return qHashMulti(hashOf(k.text, seed), int(k.medium), k.face, k.scale);
 }
 
-// A drill's run shows a few hundred captions in each slot, at the sizes of two or three zooms.
-constexpr qsizetype KeptPlaces = 1024;
+// A slot or a fraction comes back at the steps of its question (the formula and the question
+// number stay while the prompt is revealed and the answer shown), a few dozen places at most.
+constexpr qsizetype KeptPlaces = 64;
 
-// A drill's run goes through a few boards at each question, each step changing a slot; a run at
-// two or three zooms stays well within this many.
-constexpr qsizetype KeptLayouts = 512;
+// A drill's board changes at every step and seldom comes back: a handful is kept, for a board
+// laid out again as it stands (a zoom and back, a page of a sheet drawn again).
+constexpr qsizetype KeptLayouts = 8;
 
 // The ink of a run of text drawn from at, its top at at's y, widened by stretch about the middle
 // of its ink, middle from at.

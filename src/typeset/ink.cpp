@@ -22,9 +22,9 @@ MeasureKey measureKey(const QFont &font, const QString &text)
     return MeasureKey(font.key(), text);
 }
 
-// The board shows a few dozen captions a question over a few faces; a drill's captions, prompt
-// steps and fractions' parts at two or three sizes stay well within this many.
-constexpr qsizetype KeptMeasures = 512;
+// The board measures a few dozen captions a question, each again at the question's later steps;
+// the next question's numbers are new, and measures kept longer only grow with every question.
+constexpr qsizetype KeptMeasures = 128;
 
 qreal measuredInkCentre(const QFont &font, const QString &text)
 {
