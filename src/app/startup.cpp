@@ -18,7 +18,9 @@
 #include <QDBusConnection>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <optional>
 #include <utility>
@@ -128,8 +130,12 @@ int Startup::run(bool fullScreen)
     FirstFrame firstFrame(window.get(), [&player] {
         player.emplace([] { QApplication::beep(); });
         QIcon icon;
-        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-            icon.addFile(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), QSize(size, size));
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            // Read as what they are: a reader left to find out asks every image plugin.
+            QImageReader reader(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            icon.addPixmap(QPixmap::fromImage(reader.read()));
+        }
         QApplication::setWindowIcon(icon);
     });
     // The desktop entry's projector action opens the window in full screen, zoomed to fit.

@@ -3,7 +3,9 @@
 # support: the window is drawn and held still without them. The worksheet dialog (Ctrl+P) asks
 # the print server for its printers, which loads the client library and still not Qt's print
 # support, which waits for the print dialog itself. No print server is asked for real: the
-# client library is pointed at a socket that nobody listens on. Run it under tests/xvfb.sh.
+# client library is pointed at a socket that nobody listens on. Nor does the start-up load any
+# of Qt's image plugins: the window's icon is read as the PNG that it is, where a reader left to
+# find out the format loads every plugin to ask it. Run it under tests/xvfb.sh.
 # Usage: loadedwhenasked.sh LUMINADO
 set -u
 program=$1
@@ -21,7 +23,9 @@ app=$!
 await_window "$app" || fail "no window"
 last= same=0
 await_within 10 held_still || fail "the window is not drawn"
-for library in libcups.so libQt6PrintSupport; do
+# The icon is set once the first frame is drawn.
+await_within 10 sh -c "xprop -id $wid -notype _NET_WM_ICON | grep -q 'Icon ('" || fail "the window has no icon"
+for library in libcups.so libQt6PrintSupport /imageformats/; do
     ! mapped "$library" || fail "the window's start-up maps $library: $(grep -- "$library" "/proc/$app/maps" | head -n 1)"
 done
 
@@ -32,4 +36,4 @@ await sh -c "xdotool search --onlyvisible --name '^プリントを作る\$' | gr
 await mapped libcups.so || fail "the worksheet dialog asked for printers without the print server's library"
 ! mapped libQt6PrintSupport || fail "the worksheet dialog maps Qt's print support before any print dialog"
 gone "$app" && fail "the program ended"
-echo "the start-up maps neither library; the worksheet dialog loads the print server's alone"
+echo "the start-up maps no print library and no image plugin; the worksheet dialog loads the print server's library alone"
