@@ -1,7 +1,10 @@
 # Where an installed program finds its desktop entry, icons and software-centre record.
 
-# The sizes of the icon theme's PNGs, which the window's icon has as well.
+# The sizes of the icon theme's PNGs, and those of them the window's icon has: the largest, read
+# and handed to the X server at every start, took half a MiB of the start-up's peak memory, and
+# the desktop's launchers and switchers find it in the theme by the desktop entry.
 set(LUMINADO_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(LUMINADO_WINDOW_ICON_SIZES 16 22 24 32 48 64 128)
 set(LUMINADO_DATA ${PROJECT_SOURCE_DIR}/data)
 
 install(FILES ${LUMINADO_DATA}/jp.luminado.drill.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -16,6 +16,7 @@
 #include "window/form1.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
@@ -130,9 +131,10 @@ int Startup::run(bool fullScreen)
     FirstFrame firstFrame(window.get(), [&player] {
         player.emplace([] { QApplication::beep(); });
         QIcon icon;
-        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            // Read as what they are: a reader left to find out asks every image plugin.
-            QImageReader reader(u":/icons/%1x%1/apps/luminado.png"_s.arg(size), "png");
+        // One picture a size that the program holds (":/icons/16x16/apps/luminado.png"), read as
+        // what it is: a reader left to find out the format asks every image plugin.
+        for (const QString &size : QDir(u":/icons"_s).entryList()) {
+            QImageReader reader(u":/icons/%1/apps/luminado.png"_s.arg(size), "png");
             reader.setAutoDetectImageFormat(false);
             icon.addPixmap(QPixmap::fromImage(reader.read()));
         }
