@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include "arguments.h"
+#include "names.h"
 
 #include "print/paper.h"
 #include "print/sheetfile.h"
@@ -36,14 +37,6 @@ struct OptionText {
 constexpr int HelpWidth = 79;
 constexpr int MostLabelWidth = 26;
 
-QString paperChoices()
-{
-    QStringList names;
-    for (const Paper paper : Papers)
-        names << paperName(paper).toString();
-    return names.join(u'|');
-}
-
 QString paperDescription()
 {
     const Paper usual = WorksheetSettings().paper;
@@ -56,14 +49,6 @@ QString paperDescription()
     }
     const QString last = en.takeLast();
     return say(ja.join(u"、"_s) + u"。"_s, en.join(u", "_s) + u" or "_s + last + u'.');
-}
-
-QString answerChoices()
-{
-    QStringList names;
-    for (const AnswerSheet sheet : AnswerSheets)
-        names << answerSheetName(sheet).toString();
-    return names.join(u'|');
 }
 
 // Every option of the program, in the order the help gives them, in the user's language.
@@ -105,7 +90,7 @@ QList<OptionText> optionTable()
          Use::Worksheet},
         {{u"paper"_s},
          say(u"用紙"_s, u"SIZE"_s),
-         paperChoices(),
+         joinedNames(Papers, paperName, u"|"),
          paperDescription(),
          Use::Worksheet},
         {{u"seed"_s},
@@ -117,7 +102,7 @@ QList<OptionText> optionTable()
          Use::Worksheet},
         {{u"answers"_s},
          say(u"解答"_s, u"SHEET"_s),
-         answerChoices(),
+         joinedNames(AnswerSheets, answerSheetName, u"|"),
          say(u"問題の後に付ける解答。full は問題と同じ並びで重ねて答え合わせ（いつも）、"
              u"compact は番号と答えの一覧、none は付けません。"_s,
              u"The answer sheet after the questions: full lies over a pupil's pages (default), "

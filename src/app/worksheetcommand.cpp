@@ -2,6 +2,7 @@
 #include "worksheetcommand.h"
 
 #include "missingface.h"
+#include "names.h"
 #include "say.h"
 
 #include "core/number.h"
@@ -25,26 +26,8 @@ namespace {
 
 QString kindNames()
 {
-    QStringList names;
-    for (const KindRow &kind : questionKinds())
-        names << kind.name.toString();
-    return names.join(u", "_s);
-}
-
-QString paperNames()
-{
-    QStringList names;
-    for (const Paper paper : Papers)
-        names << paperName(paper).toString();
-    return names.join(u", "_s);
-}
-
-QString answerSheetNames()
-{
-    QStringList names;
-    for (const AnswerSheet sheet : AnswerSheets)
-        names << answerSheetName(sheet).toString();
-    return names.join(u", "_s);
+    return joinedNames(
+        questionKinds(), [](const KindRow &kind) { return kind.name; }, u", ");
 }
 
 // A whole number from first to last, or none. Its digits may be full-width, as a Japanese input
@@ -132,8 +115,8 @@ int runWorksheetCommand(const WorksheetRequest &request, char *argv[])
         const auto p = paperOfName(*request.paper);
         if (!p)
             return refuse(say(u"知らない用紙です: "_s, u"unknown paper: "_s) % *request.paper %
-                          say(u"（用紙: "_s, u" (papers: "_s) % paperNames() %
-                          say(u"）"_s, u")"_s));
+                          say(u"（用紙: "_s, u" (papers: "_s) %
+                          joinedNames(Papers, paperName, u", ") % say(u"）"_s, u")"_s));
         settings.paper = *p;
     }
     if (request.seed) {
@@ -154,7 +137,7 @@ int runWorksheetCommand(const WorksheetRequest &request, char *argv[])
         if (!a)
             return refuse(say(u"知らない解答の形です: "_s, u"unknown answer sheet: "_s) %
                           *request.answers % say(u"（解答: "_s, u" (answer sheets: "_s) %
-                          answerSheetNames() % say(u"）"_s, u")"_s));
+                          joinedNames(AnswerSheets, answerSheetName, u", ") % say(u"）"_s, u")"_s));
         if (request.noAnswers && *a != AnswerSheet::None)
             return refuse(say(u"--no-answers と --answers "_s, u"--no-answers and --answers "_s) %
                           *request.answers %
