@@ -235,7 +235,9 @@ QRectF runInk(const QFont &font, const QString &text, QPointF at, qreal stretch 
 
 class BoardLayout {
 public:
-    BoardLayout(const BoardText &text, const BoardMedium &medium) : m_text(text), m_medium(medium)
+    // face: the medium's face's key, made once for the whole board.
+    BoardLayout(const BoardText &text, const BoardMedium &medium, const QString &face)
+        : m_text(text), m_medium(medium), m_face(face)
     {}
 
     BoardPlaces places()
@@ -263,7 +265,7 @@ private:
     Place kept(const Text &text, Measure measure) const
     {
         static thread_local QCache<PlaceKey<Text>, Place> places(KeptPlaces);
-        PlaceKey<Text> key{text, m_medium.medium, m_medium.face.key(), m_medium.scale};
+        PlaceKey<Text> key{text, m_medium.medium, m_face, m_medium.scale};
         if (const Place *found = places.object(key))
             return *found;
         const Place place = measure(text);
@@ -448,7 +450,21 @@ private:
 
     const BoardText &m_text;
     const BoardMedium &m_medium;
+    const QString &m_face;
 };
+
+// The face's key, which names all of it: making it is a good part of laying a board out, and a
+// drill's board is laid out in the one face at every step.
+const QString &faceKey(const QFont &face)
+{
+    static thread_local QFont last;
+    static thread_local QString key;
+    if (key.isEmpty() || !(face == last)) {
+        last = face;
+        key = face.key();
+    }
+    return key;
+}
 
 } // namespace
 
@@ -457,10 +473,10 @@ BoardPlaces layOutBoard(const BoardText &text, const BoardMedium &medium)
     // Measuring shapes the captions anew; the board goes back to the same few layouts at every
     // step of every question (a prompt's steps, the answer shown and cleared).
     static thread_local QCache<LayoutKey, BoardPlaces> layouts(KeptLayouts);
-    LayoutKey key{text, medium, medium.face.key()};
+    LayoutKey key{text, medium, faceKey(medium.face)};
     if (const BoardPlaces *found = layouts.object(key))
         return *found;
-    auto *places = new BoardPlaces(BoardLayout(text, medium).places());
+    auto *places = new BoardPlaces(BoardLayout(text, medium, key.face).places());
     layouts.insert(std::move(key), places);
     return *places;
 }

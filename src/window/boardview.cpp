@@ -36,6 +36,8 @@ BoardView::BoardView(const Board &board, QWidget *frame)
     for (const BoardLabelRow &row : boardLabels()) {
         auto *label = new BoardLabel(m_area);
         label->setObjectName(slotName(row.slot).toString());
+        // A caption is text as it stands, never markup to look for at every change.
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(row.sizing == Sizing::FixedWidth ? Qt::AlignHCenter | Qt::AlignTop
                                                              : Qt::AlignLeft | Qt::AlignTop);
         paintColours(label, row.back, row.text, row.opaque);
@@ -51,6 +53,7 @@ BoardView::BoardView(const Board &board, QWidget *frame)
 void BoardView::zoom(double scale)
 {
     m_scale = scale;
+    m_face = boardFace(0, false, m_scale);
     m_area->setGeometry(static_cast<QFrame *>(m_frame)->contentsRect());
     layOut();
 }
@@ -96,8 +99,8 @@ void BoardView::layOut()
         text(Slot::Label8),
         text(Slot::Label9),
     };
-    const BoardPlaces places = layOutBoard(
-        board, {Medium::Screen, boardFace(0, false, m_scale), m_scale, m_area->width()});
+    const BoardPlaces places =
+        layOutBoard(board, {Medium::Screen, m_face, m_scale, m_area->width()});
     const auto show = [this](Slot slot, const SlotPlace &at) {
         BoardLabel *label = m_slots[std::size_t(slot)];
         // A face is made only when the size changes: most changes are of a caption alone.

@@ -3,6 +3,7 @@
 
 #include "core/board.h"
 
+#include <QFont>
 #include <QObject>
 
 #include <array>
@@ -41,5 +42,6 @@ private:
     QWidget *m_area;
     std::array<BoardLabel *, SlotCount> m_slots{};
     double m_scale = 1;
+    QFont m_face;           // the board's face at the zoom
     bool m_pending = false; // a layout is asked for and not yet done
 };
