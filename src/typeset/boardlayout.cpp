@@ -470,8 +470,8 @@ const QString &faceKey(const QFont &face)
 
 BoardPlaces layOutBoard(const BoardText &text, const BoardMedium &medium)
 {
-    // Measuring shapes the captions anew; the board goes back to the same few layouts at every
-    // step of every question (a prompt's steps, the answer shown and cleared).
+    // Measuring shapes the captions anew: a board laid out again as it stands is not measured
+    // again, and one that differs from it in a slot or two measures only those.
     static thread_local QCache<LayoutKey, BoardPlaces> layouts(KeptLayouts);
     LayoutKey key{text, medium, faceKey(medium.face)};
     if (const BoardPlaces *found = layouts.object(key))
