@@ -46,18 +46,14 @@ for _ in $(seq 1 100); do
     sleep 0.05
 done
 
-mkdir -p "$work/cups"
-bash tests/print/cupsd.sh "$work/cups" &
-server=$!
+. bench/printserver.sh
+if ! start_print_server "$work/cups"; then
+    pids+=("$server")
+    exit 1
+fi
 pids+=("$server")
-export CUPS_SERVER=$work/cups/cups.sock QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-for _ in $(seq 1 200); do
-    [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ] && break
-    sleep 0.05
-done
-lpadmin -p Sheets -E -v "file://$work/cups/out/Sheets" -P tests/print/pdffile.ppd 2>&1 |
-    grep -v "drivers are deprecated" >&2 || true
 lpadmin -d Sheets
 
 echo "Printing under load: Xvfb $DISPLAY, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"

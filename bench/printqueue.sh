@@ -11,15 +11,9 @@ program=build/bench-release/bench/luminado_bench_printqueue
 work=$(mktemp -d)
 server=
 trap '[ -z "$server" ] || { kill -CONT "$server"; kill "$server"; wait "$server"; }; rm -rf "$work"' EXIT
-bash tests/print/cupsd.sh "$work" &
-server=$!
-export CUPS_SERVER=$work/cups.sock QT_QPA_PLATFORM=offscreen
-for _ in $(seq 1 200); do
-    [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ] && break
-    sleep 0.05
-done
-lpadmin -p Sheets -E -v "file://$work/out/Sheets" -P tests/print/pdffile.ppd 2>&1 |
-    grep -v "drivers are deprecated" >&2 || true
+. bench/printserver.sh
+start_print_server "$work"
+export QT_QPA_PLATFORM=offscreen
 /usr/bin/python3 - "$program" "$server" <<'PY'
 import os, signal, statistics, subprocess, sys, time
 
