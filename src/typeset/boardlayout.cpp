@@ -158,7 +158,7 @@ QSize captionSize(const QFont &font, const QString &caption, std::optional<qreal
     // every step and every question (a prompt's steps, a bar placed again as either of its
     // fraction's parts changes).
     static thread_local QCache<CaptionKey, QSize> sizes(KeptCaptions);
-    CaptionKey key{font.key(), caption, barCentre, inkCentre};
+    CaptionKey key{fontKey(font), caption, barCentre, inkCentre};
     if (const QSize *found = sizes.object(key))
         return *found;
     const QSize size = measuredCaptionSize(font, caption, barCentre, inkCentre);
@@ -453,19 +453,6 @@ private:
     const QString &m_face;
 };
 
-// The face's key, which names all of it: making it is a good part of laying a board out, and a
-// drill's board is laid out in the one face at every step.
-const QString &faceKey(const QFont &face)
-{
-    static thread_local QFont last;
-    static thread_local QString key;
-    if (key.isEmpty() || !(face == last)) {
-        last = face;
-        key = face.key();
-    }
-    return key;
-}
-
 } // namespace
 
 BoardPlaces layOutBoard(const BoardText &text, const BoardMedium &medium)
@@ -473,7 +460,7 @@ BoardPlaces layOutBoard(const BoardText &text, const BoardMedium &medium)
     // Measuring shapes the captions anew: a board laid out again as it stands is not measured
     // again, and one that differs from it in a slot or two measures only those.
     static thread_local QCache<LayoutKey, BoardPlaces> layouts(KeptLayouts);
-    LayoutKey key{text, medium, faceKey(medium.face)};
+    LayoutKey key{text, medium, fontKey(medium.face)};
     if (const BoardPlaces *found = layouts.object(key))
         return *found;
     auto *places = new BoardPlaces(BoardLayout(text, medium, key.face).places());

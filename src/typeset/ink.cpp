@@ -1,5 +1,5 @@
 // Where the eye finds the middle of a caption's glyphs, and the box they cover, kept for each
-// thread that measures.
+// thread that measures; the keys of the fonts they are measured in.
 #include "ink.h"
 
 #include <QCache>
@@ -9,7 +9,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -19,7 +21,7 @@ using MeasureKey = QPair<QString, QString>;
 
 MeasureKey measureKey(const QFont &font, const QString &text)
 {
-    return MeasureKey(font.key(), text);
+    return MeasureKey(fontKey(font), text);
 }
 
 // The board measures a few dozen captions a question, each again at the question's later steps;
@@ -87,6 +89,21 @@ T kept(QCache<MeasureKey, T> &cache, const QFont &font, const QString &text, Mea
 }
 
 } // namespace
+
+QString fontKey(const QFont &font)
+{
+    // A board is drawn in a font a slot size, and a sheet's in a few more: a font equal to one
+    // kept, as each slot's is from one step to the next, has its key.
+    static thread_local std::array<std::pair<QFont, QString>, 8> kept;
+    static thread_local std::size_t next = 0;
+    for (const auto &[known, key] : kept)
+        if (!key.isEmpty() && known == font)
+            return key;
+    auto &slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot = {font, font.key()};
+    return slot.second;
+}
 
 qreal inkCentreOf(const QFont &font, const QString &text)
 {

@@ -1,4 +1,4 @@
-// Where the eye finds the middle of a caption's glyphs.
+// Where the eye finds the middle of a caption's glyphs, and the key that names a font whole.
 #pragma once
 
 #include <QFont>
@@ -12,3 +12,8 @@ qreal inkCentreOf(const QFont &font, const QString &text);
 // no ink, yet a tight box takes in the pen's place at it: this is the box of the caption without
 // blanks at its ends, from where those before it leave the pen.
 QRectF inkBoxOf(const QFont &font, const QString &text);
+
+// The font's key (QFont::key(), which names all of it: family, size, weight and the rest), the
+// measures' caches' key. Making it formats every one of those, and the board asks for the keys
+// of its few fonts at every step: the last few are kept, for each thread.
+QString fontKey(const QFont &font);

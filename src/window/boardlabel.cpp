@@ -85,7 +85,7 @@ QFont BoardLabel::captionFont() const
         else if (c >= u'0' && c <= u'9')
             c = digit;
     }
-    FitKey key{f.key(), widest, room};
+    FitKey key{fontKey(f), widest, room};
     if (const QFont *found = m_fits.object(key))
         return *found;
     const QFont fit = fitted(f, widest, room);
