@@ -700,7 +700,10 @@ void TestWorksheet::theListOfAnswersReadsInOrderOnFewPages()
     QVERIFY2(!text.contains(u"第"_s) && !text.contains(u"・・・"_s), qPrintable(text));
 }
 
-void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
+namespace {
+
+// A row for every kind on every paper: "constant-direct, B5".
+void addKindAndPaperRows()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<Paper>("paper");
@@ -711,6 +714,13 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
                 << name << paper;
         }
     }
+}
+
+} // namespace
+
+void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4_data()
+{
+    addKindAndPaperRows();
 }
 
 void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
@@ -852,15 +862,7 @@ void TestWorksheet::typeAndAnswerBoxesAreNoSmallerThanOnA4()
 
 void TestWorksheet::everyAnswerBoxIsRoomyAndClearInItsFrame_data()
 {
-    QTest::addColumn<QByteArray>("kind");
-    QTest::addColumn<Paper>("paper");
-    for (const Paper paper : Papers) {
-        for (const KindRow &kind : questionKinds()) {
-            const QByteArray name = kind.name.toLatin1();
-            QTest::addRow("%s, %s", name.constData(), paperName(paper).toLatin1().constData())
-                << name << paper;
-        }
-    }
+    addKindAndPaperRows();
 }
 
 void TestWorksheet::everyAnswerBoxIsRoomyAndClearInItsFrame()

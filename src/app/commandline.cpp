@@ -3,8 +3,8 @@
 #include "commandline.h"
 
 #include "arguments.h"
-#include "names.h"
 
+#include "core/names.h"
 #include "print/paper.h"
 #include "print/sheetfile.h"
 #include "print/worksheet.h"

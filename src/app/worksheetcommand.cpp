@@ -2,9 +2,9 @@
 #include "worksheetcommand.h"
 
 #include "missingface.h"
-#include "names.h"
 #include "say.h"
 
+#include "core/names.h"
 #include "core/number.h"
 #include "print/paper.h"
 #include "print/sheetfile.h"

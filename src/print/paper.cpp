@@ -1,6 +1,8 @@
 // Paper sizes by name.
 #include "paper.h"
 
+#include "core/names.h"
+
 QStringView paperName(Paper paper)
 {
     switch (paper) {
@@ -18,11 +20,7 @@ QStringView paperName(Paper paper)
 
 std::optional<Paper> paperOfName(QStringView name)
 {
-    for (const Paper paper : Papers) {
-        if (name.compare(paperName(paper), Qt::CaseInsensitive) == 0)
-            return paper;
-    }
-    return std::nullopt;
+    return namedIn(Papers, paperName, name);
 }
 
 QPageSize pageSizeOf(Paper paper)

@@ -4,6 +4,7 @@
 // answers), and a footer with the page of its part and the sheet's number.
 #include "worksheet.h"
 
+#include "core/names.h"
 #include "core/number.h"
 #include "typeset/face.h"
 
@@ -455,11 +456,7 @@ QStringView answerSheetName(AnswerSheet sheet)
 
 std::optional<AnswerSheet> answerSheetOfName(QStringView name)
 {
-    for (const AnswerSheet sheet : AnswerSheets) {
-        if (name.compare(answerSheetName(sheet), Qt::CaseInsensitive) == 0)
-            return sheet;
-    }
-    return std::nullopt;
+    return namedIn(AnswerSheets, answerSheetName, name);
 }
 
 uint32_t randomSheetNumber()
