@@ -29,16 +29,6 @@ namespace {
 
 const int64_t ChildStart = monotonicNs(); // near enough to the process start
 
-template <typename T> T *control(Form1 &window, const QString &name)
-{
-    T *w = window.findChild<T *>(name);
-    if (!w) {
-        std::fprintf(stderr, "no control %s\n", qPrintable(name));
-        std::exit(2);
-    }
-    return w;
-}
-
 // Pixels of the board drawn in its text colours, on the screen: the drill's figures mean nothing
 // if its captions are not there.
 long long boardInk(Form1 &window)

@@ -3,6 +3,7 @@
 #include "printing.h"
 
 #include "boardwatch.h"
+#include "children.h"
 #include "platform/steadyclock.h"
 #include "window/form1.h"
 
@@ -25,16 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T *control(QObject &parent, const QString &name)
-{
-    T *w = parent.findChild<T *>(name);
-    if (!w) {
-        std::fprintf(stderr, "no control %s\n", qPrintable(name));
-        std::exit(2);
-    }
-    return w;
-}
 
 void say(const char *what, const QString &rest = QString())
 {
