@@ -30,13 +30,7 @@ Task drillRun(Drill &d)
     d.board.setTop(Slot::Label4_2, AnswerDenominatorTop);
     d.board.setTop(Slot::Label2_2, FormulaDenominatorTop);
 
-    const ModeRow *row = nullptr;
-    for (const ModeRow &candidate : ModeTable()) {
-        if (d.controls().Option1(optionOf(candidate.kind))) {
-            row = &candidate;
-            break;
-        }
-    }
+    const ModeRow *row = selectedMode(d.controls());
     if (!row)
         co_return;
     row->presets(d);

@@ -48,17 +48,12 @@ void DrillSession::start()
     Q_ASSERT(m_random || m_sheetNumber);
     const uint32_t number = m_sheetNumber ? m_sheetNumber() : 0;
     m_sources.emplace_back(number);
-    // The kind and the count as the run reads them: the first selected option in the table's
-    // order, and the count's whole part.
+    // The kind and the count as the run reads them.
     std::optional<NumberedDrill> numbered;
     const Controls &controls = m_drill.controls();
-    for (const ModeRow &row : ModeTable()) {
-        const int option = optionOf(row.kind);
-        if (!controls.Option1(option))
-            continue;
+    if (const ModeRow *row = selectedMode(controls)) {
         if (const int64_t count = lastQuestion(TextValue(controls.Combo2())); count >= 1)
-            numbered = NumberedDrill{option, count, number, m_drill.LastValueX};
-        break;
+            numbered = NumberedDrill{optionOf(row->kind), count, number, m_drill.LastValueX};
     }
     if (numbered)
         m_lastDrill = numbered;

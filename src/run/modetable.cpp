@@ -3,6 +3,7 @@
 // generator's first draw, and sets the Tops its side's generator relies on.
 #include "modetable.h"
 
+#include "core/controls.h"
 #include "core/drill.h"
 #include "questions/places.h"
 #include "questions/questions.h"
@@ -137,4 +138,11 @@ static_assert(oneRowAKind(), "every question kind has one row");
 std::span<const ModeRow> ModeTable()
 {
     return Rows;
+}
+
+const ModeRow *selectedMode(const Controls &controls)
+{
+    const auto found = std::ranges::find_if(
+        Rows, [&controls](const ModeRow &row) { return controls.Option1(optionOf(row.kind)); });
+    return found == Rows.end() ? nullptr : &*found;
 }

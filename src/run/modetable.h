@@ -6,6 +6,7 @@
 
 #include <span>
 
+class Controls;
 class Drill;
 
 struct ModeRow {
@@ -16,3 +17,7 @@ struct ModeRow {
 
 // The rows in the order in which the option buttons are tested.
 std::span<const ModeRow> ModeTable();
+
+// The row a drill runs: the first, in the table's order, whose option button is selected; none
+// where no button is.
+const ModeRow *selectedMode(const Controls &controls);
